@@ -1,0 +1,285 @@
+// The run of CheckMD5 against the fake platform: passes, requests, progress
+// values, stops, short reads, and what is released on every way out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "verify/zelko.h"
+
+namespace {
+
+constexpr const char *EmptyDigest = "d41d8cd98f00b204e9800998ecf8427e";
+constexpr const char *AbcDigest = "900150983cd24fb0d6963f7d28e17f72";
+
+// The host's object: records every value it is told and answers false at the
+// call numbered stopAt (from 1), true otherwise.
+struct Recorder {
+    std::vector<int32_t> values;
+    size_t stopAt = 0;
+};
+
+bool RecordProgress(void *object, int32_t perMille)
+{
+    Recorder *recorder = static_cast<Recorder *>(object);
+    recorder->values.push_back(perMille);
+    FakeLog().push_back("progress " + std::to_string(perMille));
+    return recorder->values.size() != recorder->stopAt;
+}
+
+bool Check(const char *expected, Recorder *recorder)
+{
+    return CheckMD5("file", expected, RecordProgress, recorder);
+}
+
+// Sizes and progress values of the read that is never stopped. Reads deliver
+// nothing here, so the digest is that of empty input however large the file.
+struct SequenceCase {
+    const char *name;
+    int64_t size;
+    uint32_t chunkSize;
+    size_t calls;
+    std::vector<int32_t> first; // the first values, in order
+    std::vector<int32_t> last;  // the last values, in order
+};
+
+void PrintTo(const SequenceCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
+
+
+const SequenceCase SequenceCases[] = {
+    {"one_byte", 1, 0x80000, 1, {1000}, {1000}},
+    {"one_small_chunk", 524288, 0x80000, 1, {1000}, {1000}},
+    {"one_byte_over_a_chunk", 524289, 0x80000, 2, {999, 1000}, {999, 1000}},
+    {"a_million", 1000000, 0x80000, 2, {524, 1000}, {524, 1000}},
+    {"at_the_threshold", 33554432, 0x80000, 64, {15, 31, 46, 62, 78}, {968, 984, 1000}},
+    {"one_over_the_threshold", 33554433, 0x400000, 9, {124, 249, 374, 499, 624, 749, 874, 999, 1000},
+     {999, 1000}},
+    {"ten_gibibytes", 10737418240, 0x400000, 2560, {0, 0, 1, 1, 1}, {999, 999, 1000}},
+};
+
+class ProgressSequence : public testing::TestWithParam<SequenceCase> {};
+
+TEST_P(ProgressSequence, FollowsTheRequestsInThousandths)
+{
+    const SequenceCase &c = GetParam();
+    FakeFile file;
+    file.measuredSize = c.size;
+    UseFakeFile(file);
+
+    Recorder recorder;
+    EXPECT_TRUE(Check(EmptyDigest, &recorder)) << "reads that deliver nothing hash empty input";
+
+    ASSERT_EQ(recorder.values.size(), c.calls);
+    EXPECT_EQ(std::vector<int32_t>(recorder.values.begin(), recorder.values.begin() + c.first.size()), c.first);
+    EXPECT_EQ(std::vector<int32_t>(recorder.values.end() - c.last.size(), recorder.values.end()), c.last);
+    EXPECT_TRUE(std::is_sorted(recorder.values.begin(), recorder.values.end()));
+
+    const std::vector<uint32_t> requests = FakeReadRequests();
+    ASSERT_EQ(requests.size(), c.calls);
+    int64_t total = 0;
+    for (size_t i = 0; i + 1 < requests.size(); i++) {
+        EXPECT_EQ(requests[i], c.chunkSize) << "request " << i;
+        total += requests[i];
+    }
+    EXPECT_EQ(total + requests.back(), c.size);
+    EXPECT_EQ(FakeLog()[3], "pages " + std::to_string(c.chunkSize));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProgressSequence, testing::ValuesIn(SequenceCases),
+                         [](const testing::TestParamInfo<SequenceCase> &info) { return std::string(info.param.name); });
+
+TEST(CheckMD5Run, CompletedRunObtainsInOrderAndReleasesInReverse)
+{
+    FakeFile file;
+    file.content = "abc";
+    file.measuredSize = 3;
+    UseFakeFile(file);
+
+    Recorder recorder;
+    EXPECT_TRUE(Check(AbcDigest, &recorder));
+    const std::vector<std::string> expected = {"path", "open", "seek end", "pages 524288", "seek start",
+                                               "read 3", "progress 1000", "release pages", "close",
+                                               "release path"};
+    EXPECT_EQ(FakeLog(), expected);
+}
+
+TEST(CheckMD5Run, AnswersByTheComparisonOfDigests)
+{
+    const struct {
+        const char *name;
+        const char *expected;
+        bool answer;
+    } cases[] = {
+        {"equal", AbcDigest, true},
+        {"upper_case", "900150983CD24FB0D6963F7D28E17F72", true},
+        {"last_digit_differs", "900150983cd24fb0d6963f7d28e17f73", false},
+        {"digest_of_another_file", EmptyDigest, false},
+        {"malformed", "not a digest", false},
+        {"null", nullptr, false},
+    };
+    for (const auto &c : cases) {
+        FakeFile file;
+        file.content = "abc";
+        file.measuredSize = 3;
+        UseFakeFile(file);
+        Recorder recorder;
+        EXPECT_EQ(Check(c.expected, &recorder), c.answer) << c.name;
+        EXPECT_EQ(recorder.values, std::vector<int32_t>{1000}) << c.name << ": the file is read in any case";
+    }
+}
+
+TEST(CheckMD5Run, EmptyFileMakesOnePassThatReportsCompletion)
+{
+    FakeFile file;
+    file.measuredSize = 0;
+    UseFakeFile(file);
+    Recorder recorder;
+    EXPECT_TRUE(Check(EmptyDigest, &recorder));
+    EXPECT_EQ(recorder.values, std::vector<int32_t>{1000});
+    EXPECT_EQ(FakeReadRequests(), std::vector<uint32_t>{0});
+    EXPECT_EQ(FakeLog()[3], "pages 524288");
+}
+
+// 33,554,433 bytes make nine passes; the method stops at the first, a middle
+// one and the last. The last stop refuses a file whose digest matches.
+TEST(CheckMD5Run, StopEndsTheRunAtOnceAndReleasesEverything)
+{
+    for (size_t stopAt : {1, 5, 9}) {
+        FakeFile file;
+        file.measuredSize = 33554433;
+        UseFakeFile(file);
+        Recorder recorder;
+        recorder.stopAt = stopAt;
+        EXPECT_FALSE(Check(EmptyDigest, &recorder)) << "stop at " << stopAt;
+        EXPECT_EQ(recorder.values.size(), stopAt);
+        EXPECT_EQ(FakeReadRequests().size(), stopAt) << "no read after a stop";
+        const std::vector<std::string> &log = FakeLog();
+        const std::vector<std::string> tail(log.end() - 4, log.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"progress " + std::to_string(recorder.values.back()),
+                                                  "release pages", "close", "release path"}));
+    }
+}
+
+TEST(CheckMD5Run, ShortAndFailedReadsAreNotRepeated)
+{
+    // Two chunks of "a". A short first read leaves the last bytes of the file
+    // unread; a failed first read leaves the second chunk to be read from the
+    // start. Digests by md5sum of 525,288 and 524,288 bytes of "a".
+    const struct {
+        const char *name;
+        uint32_t firstDelivery;
+        const char *digest;
+    } cases[] = {
+        {"short_first_read", 1000, "5f9c9225f49706b49fad1949e5f4e718"},
+        {"failed_first_read", 0, "30c2557e8302a5beb290c71520d87f42"},
+    };
+    for (const auto &c : cases) {
+        FakeFile file;
+        file.content.assign(2 * 524288, 'a');
+        file.measuredSize = 2 * 524288;
+        const uint32_t firstDelivery = c.firstDelivery;
+        file.deliveryLimit = [firstDelivery](int read, uint32_t requested) {
+            return read == 0 ? firstDelivery : requested;
+        };
+        UseFakeFile(file);
+        Recorder recorder;
+        EXPECT_TRUE(Check(c.digest, &recorder)) << c.name;
+        EXPECT_EQ(recorder.values, (std::vector<int32_t>{500, 1000})) << c.name;
+        EXPECT_EQ(FakeReadRequests(), (std::vector<uint32_t>{524288, 524288})) << c.name;
+    }
+}
+
+TEST(CheckMD5Run, FileThatChangesSizeIsReadToTheMeasuredSize)
+{
+    const struct {
+        const char *name;
+        std::string content;
+        int64_t measured;
+    } cases[] = {
+        {"grew_after_measurement", "abcdef", 3},
+        {"shrank_after_measurement", "abc", 10},
+    };
+    for (const auto &c : cases) {
+        FakeFile file;
+        file.content = c.content;
+        file.measuredSize = c.measured;
+        UseFakeFile(file);
+        Recorder recorder;
+        EXPECT_TRUE(Check(AbcDigest, &recorder)) << c.name;
+        EXPECT_EQ(recorder.values, std::vector<int32_t>{1000}) << c.name;
+        EXPECT_EQ(FakeReadRequests(), std::vector<uint32_t>{static_cast<uint32_t>(c.measured)}) << c.name;
+    }
+}
+
+// Every way out that does not reach the reads: false, no progress call, and
+// exactly what was obtained is released.
+TEST(CheckMD5Run, FailuresBeforeTheReadsReleaseWhatWasObtained)
+{
+    FakeFile noPath;
+    noPath.pathForms = false;
+    FakeFile noOpen;
+    noOpen.opens = false;
+    FakeFile noSize;
+    noSize.measuredSize = -1;
+    FakeFile negativeSize;
+    negativeSize.measuredSize = -4096;
+    FakeFile noPages;
+    noPages.measuredSize = 3;
+    noPages.content = "abc";
+    noPages.pagesAvailable = false;
+
+    const struct {
+        const char *name;
+        FakeFile file;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"path_cannot_be_formed", noPath, {"path"}},
+        {"open_fails", noOpen, {"path", "open", "release path"}},
+        {"size_cannot_be_measured", noSize, {"path", "open", "seek end", "close", "release path"}},
+        {"negative_size", negativeSize, {"path", "open", "seek end", "close", "release path"}},
+        {"no_read_buffer", noPages, {"path", "open", "seek end", "pages 524288", "close", "release path"}},
+    };
+    for (const auto &c : cases) {
+        UseFakeFile(c.file);
+        Recorder recorder;
+        EXPECT_FALSE(Check(AbcDigest, &recorder)) << c.name;
+        EXPECT_TRUE(recorder.values.empty()) << c.name;
+        EXPECT_EQ(FakeLog(), c.log) << c.name;
+    }
+}
+
+TEST(CheckMD5Run, NullMethodReadsTheWholeFileWithoutProgressCalls)
+{
+    FakeFile file;
+    file.content = "abc";
+    file.measuredSize = 3;
+    UseFakeFile(file);
+    EXPECT_TRUE(CheckMD5("file", AbcDigest, nullptr, nullptr));
+    EXPECT_FALSE(CheckMD5("file", EmptyDigest, nullptr, nullptr));
+}
+
+bool ExpectObject(void *object, int32_t)
+{
+    FakeLog().push_back(object == nullptr ? "object null" : *static_cast<const std::string *>(object));
+    return true;
+}
+
+TEST(CheckMD5Run, MethodReceivesTheHostsObjectUnchanged)
+{
+    std::string object = "the host's object";
+    FakeFile file;
+    file.measuredSize = 524289;
+    UseFakeFile(file);
+    EXPECT_TRUE(CheckMD5("file", EmptyDigest, ExpectObject, &object));
+    EXPECT_EQ(std::count(FakeLog().begin(), FakeLog().end(), object), 2);
+
+    UseFakeFile(file);
+    EXPECT_TRUE(CheckMD5("file", EmptyDigest, ExpectObject, nullptr));
+    EXPECT_EQ(std::count(FakeLog().begin(), FakeLog().end(), "object null"), 2);
+}
+
+} // namespace

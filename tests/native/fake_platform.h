@@ -1,0 +1,33 @@
+// A platform for the run that tests script: a file of a chosen measured size
+// and content, reads that deliver what the test says, and a log of every
+// platform operation in the order the run made it.
+#ifndef ZELKO_TESTS_FAKE_PLATFORM_H
+#define ZELKO_TESTS_FAKE_PLATFORM_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <stdint.h>
+
+struct FakeFile {
+    bool pathForms = true;       // PrepareSystemPath succeeds
+    bool opens = true;           // OpenForReading succeeds
+    int64_t measuredSize = 0;    // what the seek to the end answers
+    std::string content;         // bytes that reads can deliver, from the start
+    bool pagesAvailable = true;  // AllocatePages succeeds
+    // Limits what read number i (from 0) delivers; by default all it can.
+    std::function<uint32_t(int read, uint32_t requested)> deliveryLimit;
+};
+
+// Starts a new scene: the next run sees this file, and the log is empty.
+void UseFakeFile(FakeFile file);
+
+// The operations so far, as "open", "seek end", "pages 524288", "read 3",
+// "release pages", "close", "release path" and so on; tests add their own.
+std::vector<std::string> &FakeLog();
+
+// Count of requests in the log, and their sizes in order.
+std::vector<uint32_t> FakeReadRequests();
+
+#endif

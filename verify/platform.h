@@ -1,0 +1,43 @@
+// What the run of CheckMD5 asks of the system: plain procedures, with one
+// implementation per system (platform_win32.cpp, platform_posix.cpp), picked
+// by the build. Tests link the run against a fake of their own.
+#ifndef ZELKO_VERIFY_PLATFORM_H
+#define ZELKO_VERIFY_PLATFORM_H
+
+#include <stdint.h>
+
+// A file handle or descriptor; both systems use -1 for "none".
+typedef intptr_t PlatformFile;
+constexpr PlatformFile InvalidFile = -1;
+
+enum SeekOrigin { SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEnd = 2 };
+
+// The caller's path in the form that the system's open takes. Both fields
+// belong to the platform; the run only passes the record along.
+struct SystemPath {
+    void *text;      // the copy of the caller's text that the open is built from
+    void *converted; // the system's own form of it, where it needs one
+};
+
+// Forms the path; false (with nothing held) when it cannot be formed: no
+// memory, or a path too long for the system's form.
+bool PrepareSystemPath(const char *fileName, SystemPath *path);
+void ReleaseSystemPath(SystemPath *path);
+
+// Opens an existing regular file for reading only, shared with other readers
+// only. InvalidFile when that is not possible.
+PlatformFile OpenForReading(const SystemPath *path);
+void CloseFile(PlatformFile file);
+
+// Moves the file position and answers the new one; -1 when the move fails.
+int64_t FileSeek64(PlatformFile file, int64_t offset, SeekOrigin origin);
+
+// Reads up to requested bytes at the current position; answers how many
+// arrived, 0 when the read fails.
+uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested);
+
+// Readable and writable pages from the page allocator; null on failure.
+void *AllocatePages(uint32_t size);
+void ReleasePages(void *pages, uint32_t size);
+
+#endif

@@ -1,0 +1,105 @@
+// The platform operations on 32-bit Windows, through kernel32 alone.
+#include "platform.h"
+
+#include <windows.h>
+
+namespace {
+
+// With this prefix the system takes the rest of the path literally, with no
+// length limit of its own beyond what the conversion below allows.
+const char PathPrefix[] = "\\\\?\\";
+constexpr uint32_t PathPrefixLength = sizeof PathPrefix - 1;
+constexpr uint32_t WidePathBufferSize = 0x10000;  // bytes
+constexpr int ConversionCapacity = 0x7fff;        // UTF-16 units, terminator included
+
+void *HeapAllocate(SIZE_T size)
+{
+    return HeapAlloc(GetProcessHeap(), 0, size);
+}
+
+void HeapRelease(void *block)
+{
+    if (block != nullptr)
+        HeapFree(GetProcessHeap(), 0, block);
+}
+
+SIZE_T TextLength(const char *text)
+{
+    SIZE_T length = 0;
+    while (text[length] != '\0')
+        length++;
+    return length;
+}
+
+} // namespace
+
+bool PrepareSystemPath(const char *fileName, SystemPath *path)
+{
+    const char *name = fileName != nullptr ? fileName : "";
+    const SIZE_T nameLength = TextLength(name);
+
+    char *prefixed = static_cast<char *>(HeapAllocate(PathPrefixLength + nameLength + 1));
+    if (prefixed == nullptr)
+        return false;
+    __builtin_memcpy(prefixed, PathPrefix, PathPrefixLength);
+    __builtin_memcpy(prefixed + PathPrefixLength, name, nameLength + 1);
+
+    WCHAR *wide = static_cast<WCHAR *>(HeapAllocate(WidePathBufferSize));
+    // A conversion that does not fit leaves no terminated text in the buffer.
+    if (wide == nullptr || MultiByteToWideChar(CP_ACP, 0, prefixed, -1, wide, ConversionCapacity) == 0) {
+        HeapRelease(wide);
+        HeapRelease(prefixed);
+        return false;
+    }
+    path->text = prefixed;
+    path->converted = wide;
+    return true;
+}
+
+void ReleaseSystemPath(SystemPath *path)
+{
+    HeapRelease(path->converted);
+    HeapRelease(path->text);
+}
+
+PlatformFile OpenForReading(const SystemPath *path)
+{
+    const HANDLE file = CreateFileW(static_cast<const WCHAR *>(path->converted), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return reinterpret_cast<PlatformFile>(file);
+}
+
+void CloseFile(PlatformFile file)
+{
+    CloseHandle(reinterpret_cast<HANDLE>(file));
+}
+
+int64_t FileSeek64(PlatformFile file, int64_t offset, SeekOrigin origin)
+{
+    LONG high = static_cast<LONG>(static_cast<uint64_t>(offset) >> 32);
+    // A new position whose low word is all ones looks like the failure value;
+    // only the last error tells the two apart.
+    SetLastError(NO_ERROR);
+    const DWORD low = SetFilePointer(reinterpret_cast<HANDLE>(file), static_cast<LONG>(offset), &high,
+                                     static_cast<DWORD>(origin));
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return -1;
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<DWORD>(high)) << 32 | low);
+}
+
+uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested)
+{
+    DWORD delivered = 0;
+    ReadFile(reinterpret_cast<HANDLE>(file), buffer, requested, &delivered, nullptr);
+    return delivered;
+}
+
+void *AllocatePages(uint32_t size)
+{
+    return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void ReleasePages(void *pages, uint32_t)
+{
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
