@@ -1,0 +1,30 @@
+// ZELKO.dll as a host sees it: loaded from beside the test program with
+// LoadLibraryA, CheckMD5 found with GetProcAddress, called through a few
+// lines of assembly that also measure the stack across the call.
+#ifndef ZELKO_TESTS_WIN32_ZELKO_DLL_H
+#define ZELKO_TESTS_WIN32_ZELKO_DLL_H
+
+#include <windows.h>
+
+#include <string>
+
+#include "zelko.h"
+
+typedef bool(__stdcall *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
+
+// The folder of the running test program, with a trailing backslash.
+std::string ProgramFolder();
+
+// The DLL beside the program, loaded once for the whole test program.
+HMODULE ZelkoModule();
+CheckMD5Function LoadedCheckMD5();
+
+// What one call of CheckMD5 gave back to its caller.
+struct CallOutcome {
+    bool answer;
+    int32_t stackChange; // bytes by which ESP moved across push, push, push, push, call
+};
+
+CallOutcome CallCheckMD5(const char *fileName, const char *expectedText, ZelkoProgressMethod code, void *object);
+
+#endif
