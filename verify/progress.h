@@ -1,6 +1,6 @@
-// How the run reaches the host's progress method. One implementation is
-// linked: progress_trampoline.cpp on 32-bit x86 Windows, progress_direct.cpp
-// elsewhere.
+// How the run reaches the host's progress method. One implementation of the
+// stub is linked: progress_trampoline_win32.cpp on 32-bit x86 Windows,
+// progress_direct.cpp elsewhere.
 #ifndef ZELKO_VERIFY_PROGRESS_H
 #define ZELKO_VERIFY_PROGRESS_H
 
@@ -28,5 +28,9 @@ void FillProgressStub(ProgressStub *stub, const ProgressCallback &callback);
 // the run always goes on.
 bool ReportProgress(const ProgressStub *stub, int32_t perMille);
 void ReleaseProgressStub(ProgressStub *stub);
+
+// Calls the method itself, in the form that zelko.h declares; callback holds
+// a method. Shared by both stubs (progress_method.cpp).
+bool CallProgressMethod(const ProgressCallback &callback, int32_t perMille);
 
 #endif

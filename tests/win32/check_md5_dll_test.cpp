@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,24 +10,6 @@
 #include "zelko_dll.h"
 
 namespace {
-
-// Fixture files made by make_fixtures.sh, with their digests by md5sum.
-std::string Fixture(const std::string &name)
-{
-    return ProgramFolder() + "fixtures\\" + name;
-}
-
-std::string FixtureDigest(const std::string &name)
-{
-    std::ifstream list(Fixture("MD5SUMS"));
-    std::string digest, file;
-    while (list >> digest >> file) {
-        if (file == name)
-            return digest;
-    }
-    ADD_FAILURE() << "no digest for fixture " << name;
-    return "";
-}
 
 // The host's object for the register-form method below.
 struct Recorder {
@@ -113,7 +93,8 @@ TEST_P(FixtureSize, ReadsInChunksAndReportsEach)
     const CallOutcome outcome =
         CallCheckMD5(Fixture(c.fixture).c_str(), FixtureDigest(c.fixture).c_str(), RecordProgress, &recorder);
     EXPECT_TRUE(outcome.answer);
-    EXPECT_EQ(outcome.stackChange, 0);
+    EXPECT_EQ(outcome.stackChange, 0) << "the export removes its 16 bytes of arguments";
+    EXPECT_TRUE(outcome.keptCallerRegisters);
     ASSERT_EQ(recorder.values.size(), c.calls);
     EXPECT_EQ(std::vector<int32_t>(recorder.values.begin(), recorder.values.begin() + c.first.size()), c.first);
     EXPECT_EQ(std::vector<int32_t>(recorder.values.end() - c.last.size(), recorder.values.end()), c.last);

@@ -15,14 +15,19 @@ typedef bool(__stdcall *CheckMD5Function)(const char *, const char *, ZelkoProgr
 // The folder of the running test program, with a trailing backslash.
 std::string ProgramFolder();
 
+// A file made by make_fixtures.sh, and its digest by md5sum.
+std::string Fixture(const std::string &name);
+std::string FixtureDigest(const std::string &name);
+
 // The DLL beside the program, loaded once for the whole test program.
 HMODULE ZelkoModule();
 CheckMD5Function LoadedCheckMD5();
 
 // What one call of CheckMD5 gave back to its caller.
 struct CallOutcome {
-    bool answer;
-    int32_t stackChange; // bytes by which ESP moved across push, push, push, push, call
+    bool answer;                // AL
+    int32_t stackChange;        // bytes by which ESP moved across the pushes and the call
+    bool keptCallerRegisters;   // EBX, ESI, EDI and EBP as before the call
 };
 
 CallOutcome CallCheckMD5(const char *fileName, const char *expectedText, ZelkoProgressMethod code, void *object);
