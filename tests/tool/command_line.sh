@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# zelko-check with one FILE and DIGEST, and its usage errors: what it prints
+# and the exit status that scripts see.
+# Usage: tests/tool/command_line.sh TOOL [TOOL-ARGUMENT...]
+set -euo pipefail
+[ "$#" -ge 1 ] || { echo "usage: $0 TOOL [TOOL-ARGUMENT...]" >&2; exit 2; }
+tool=("$@")
+for i in "${!tool[@]}"; do
+  [ -e "${tool[$i]}" ] && tool[$i]=$(realpath "${tool[$i]}")
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+printf 'abc' > abc
+
+passed=0
+failed=0
+matches() { # file, pattern ("" for an empty file)
+  if [ -z "$2" ]; then [ ! -s "$1" ]; else tr -d '\r' < "$1" | grep -Eq -- "$2"; fi
+}
+expect() { # name, status, stdout pattern, stderr pattern, arguments...
+  local name=$1 status=$2 out=$3 err=$4; shift 4
+  local actual=0
+  "${tool[@]}" "$@" > out.raw 2> err.raw < /dev/null || actual=$?
+  if [ "$actual" -eq "$status" ] && matches out.raw "$out" && matches err.raw "$err"; then
+    passed=$((passed + 1)); echo "ok: $name"
+  else
+    failed=$((failed + 1)); echo "FAILED: $name (status $actual, expected $status)"
+    cat out.raw err.raw
+  fi
+}
+
+expect match 0 '^abc: OK$' '' abc 900150983cd24fb0d6963f7d28e17f72
+expect match_upper_case 0 '^abc: OK$' '' abc 900150983CD24FB0D6963F7D28E17F72
+expect mismatch 1 '^abc: FAILED$' '' abc 00000000000000000000000000000000
+expect quiet_match 0 '' '' --quiet abc 900150983cd24fb0d6963f7d28e17f72
+expect status_mismatch 1 '' '' --status abc 00000000000000000000000000000000
+expect missing_file 1 '^missing: FAILED open or read$' '^zelko-check: missing: No such file or directory$' \
+  missing 900150983cd24fb0d6963f7d28e17f72
+expect not_a_digest 2 '' "not an MD5 digest" abc 9001
+expect no_arguments 2 '' "Try 'zelko-check --help'" 
+expect one_argument 2 '' "Try 'zelko-check --help'" abc
+expect unknown_option 2 '' "unrecognized option '--frobnicate'" --frobnicate abc 900150983cd24fb0d6963f7d28e17f72
+expect library_needs_a_path 2 '' "needs a PATH" --library
+expect missing_library 1 '' 'cannot load the ZELKO library' --library no-such-library abc 900150983cd24fb0d6963f7d28e17f72
+expect help 0 'Usage: zelko-check' '' --help
+expect version 0 '^zelko-check \(ZELKO\) [0-9]' '' --version
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,31 @@
+// The lines of a check list as md5sum writes and reads them:
+//   <32 hex digits> <space or *><path>     (md5sum's own form)
+//   MD5 (<path>) = <32 hex digits>          (the BSD tag form)
+#ifndef ZELKO_TOOLS_CHECK_LIST_H
+#define ZELKO_TOOLS_CHECK_LIST_H
+
+#include <string>
+
+enum class LineKind { Entry, Skipped, Improper };
+
+struct ListEntry {
+    std::string digest; // 32 hexadecimal digits
+    std::string path;   // as listed, unescaped
+};
+
+// Reads the lines of one list in order. md5sum refuses to mix its own form
+// with the form "<digest> <path>" (one space, no mode character) inside one
+// list, so the parser remembers which of the two the list uses.
+class CheckListParser {
+public:
+    // line without its trailing line end; a trailing carriage return is
+    // dropped here.
+    LineKind Parse(std::string line, ListEntry *entry);
+
+private:
+    bool SplitTagged(const std::string &line, size_t at, bool escaped, ListEntry *entry);
+    bool SplitUntagged(const std::string &line, size_t at, bool escaped, ListEntry *entry);
+    int singleSpaceForm_ = -1; // unknown until the first untagged entry
+};
+
+#endif

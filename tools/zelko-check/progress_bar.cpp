@@ -1,0 +1,85 @@
+#include "progress_bar.h"
+
+#include <stdio.h>
+
+namespace {
+
+constexpr std::chrono::milliseconds RedrawInterval(100);
+
+std::string Megabytes(int64_t bytes)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
+std::string Shortened(const std::string &name, size_t width)
+{
+    if (name.size() <= width)
+        return name + std::string(width - name.size(), ' ');
+    if (width <= 3)
+        return name.substr(name.size() - width);
+    return "..." + name.substr(name.size() - (width - 3)); // the end of a path tells most
+}
+
+} // namespace
+
+std::string FormatProgressLine(const std::string &name, int32_t perMille, int64_t size, double seconds,
+                               int columns)
+{
+    const int64_t done = size * perMille / 1000;
+    const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+    char figures[96];
+    if (rate > 0) {
+        const int64_t left = static_cast<int64_t>(static_cast<double>(size - done) / rate + 0.5);
+        snprintf(figures, sizeof figures, " %5.1f%%  %s/%s MB  %.1f MB/s  %d:%02d left", perMille / 10.0,
+                 Megabytes(done).c_str(), Megabytes(size).c_str(), rate / 1e6, static_cast<int>(left / 60),
+                 static_cast<int>(left % 60));
+    } else {
+        snprintf(figures, sizeof figures, " %5.1f%%  %s/%s MB", perMille / 10.0, Megabytes(done).c_str(),
+                 Megabytes(size).c_str());
+    }
+
+    const int room = columns - 1 - static_cast<int>(std::string(figures).size());
+    const int nameWidth = room >= 24 ? room / 3 : room - 12;
+    const int barWidth = room - nameWidth - 3;
+    if (nameWidth < 1 || barWidth < 4)
+        return std::string(figures).substr(1, static_cast<size_t>(columns > 1 ? columns - 1 : 0));
+    const int filled = barWidth * perMille / 1000;
+    return Shortened(name, static_cast<size_t>(nameWidth)) + " [" + std::string(static_cast<size_t>(filled), '#') +
+           std::string(static_cast<size_t>(barWidth - filled), '.') + "]" + figures;
+}
+
+void StartProgressBar(ProgressBar *bar, bool enabled, const std::string &name, int64_t size, int columns)
+{
+    bar->enabled = enabled;
+    bar->name = name;
+    bar->size = size;
+    bar->columns = columns;
+    bar->start = std::chrono::steady_clock::now();
+    bar->lastDrawn = bar->start;
+    bar->drawn = false;
+}
+
+void DrawProgressBar(ProgressBar *bar, int32_t perMille)
+{
+    if (!bar->enabled || perMille >= 1000)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (bar->drawn && now - bar->lastDrawn < RedrawInterval)
+        return;
+    const double seconds = std::chrono::duration<double>(now - bar->start).count();
+    fprintf(stderr, "\r%s", FormatProgressLine(bar->name, perMille, bar->size, seconds, bar->columns).c_str());
+    fflush(stderr);
+    bar->lastDrawn = now;
+    bar->drawn = true;
+}
+
+void EraseProgressBar(ProgressBar *bar)
+{
+    if (!bar->drawn)
+        return;
+    fprintf(stderr, "\r%s\r", std::string(static_cast<size_t>(bar->columns - 1), ' ').c_str());
+    fflush(stderr);
+    bar->drawn = false;
+}

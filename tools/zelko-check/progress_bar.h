@@ -1,0 +1,29 @@
+// One line on standard error, redrawn in place while a file is verified and
+// erased when it is done, so that the OK and FAILED lines stay clean.
+#ifndef ZELKO_TOOLS_PROGRESS_BAR_H
+#define ZELKO_TOOLS_PROGRESS_BAR_H
+
+#include <stdint.h>
+
+#include <chrono>
+#include <string>
+
+struct ProgressBar {
+    bool enabled = false;
+    std::string name;
+    int64_t size = 0;
+    int columns = 80;
+    std::chrono::steady_clock::time_point start, lastDrawn;
+    bool drawn = false;
+};
+
+void StartProgressBar(ProgressBar *bar, bool enabled, const std::string &name, int64_t size, int columns);
+void DrawProgressBar(ProgressBar *bar, int32_t perMille);
+void EraseProgressBar(ProgressBar *bar);
+
+// The line itself, at most columns - 1 characters wide:
+//   name [#########.........]  47.3%  15.9/33.6 MB  88.1 MB/s  0:01 left
+std::string FormatProgressLine(const std::string &name, int32_t perMille, int64_t size, double seconds,
+                               int columns);
+
+#endif
