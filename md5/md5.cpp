@@ -38,8 +38,10 @@ void MD5Update(MD5_CTX *context, const unsigned char *input, uint32_t inputLen)
     if (inputLen >= partLen) {
         CopyBytes(&context->buffer[index], input, partLen);
         MD5Transform(context->state, context->buffer);
-        for (i = partLen; i + 63 < inputLen; i += 64)
-            MD5Transform(context->state, &input[i]);
+        // Every whole block that follows, straight from the input.
+        const uint32_t wholeBlocks = (inputLen - partLen) / 64;
+        MD5TransformBlocks(context->state, &input[partLen], wholeBlocks);
+        i = partLen + 64 * wholeBlocks;
         index = 0;
     } else {
         i = 0;
