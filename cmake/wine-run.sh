@@ -5,8 +5,13 @@
 set -euo pipefail
 [ "$#" -ge 1 ] || { echo "usage: $0 PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
 
-program_dir=$(cd "$(dirname "$1")" && pwd)
-export WINEPREFIX="${ZELKO_WINEPREFIX:-$program_dir/wineprefix}"
+# The prefix lives at the top of the build tree that holds the program.
+build_dir=$(cd "$(dirname "$1")" && pwd)
+while [ "$build_dir" != / ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
+  build_dir=$(dirname "$build_dir")
+done
+[ "$build_dir" != / ] || build_dir=$(cd "$(dirname "$1")" && pwd)
+export WINEPREFIX="${ZELKO_WINEPREFIX:-$build_dir/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 exec wine "$@"

@@ -10,7 +10,7 @@ packages=(
   wine wine32:i386
   googletest libgtest-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
-  valgrind coreutils time util-linux
+  valgrind coreutils time util-linux bc
 )
 
 as_root() {
