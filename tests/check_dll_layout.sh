@@ -29,7 +29,7 @@ expect "exports" "CheckMD5" \
 expect "imported DLLs" "KERNEL32.dll" \
   "$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '\n' ' ' | sed 's/ $//')"
 expect "imported functions" \
-  "CloseHandle CreateFileW GetLastError GetProcessHeap HeapAlloc HeapFree MultiByteToWideChar ReadFile SetFilePointer SetLastError VirtualAlloc VirtualFree" \
+  "CloseHandle CreateFileW GetFileType GetLastError GetProcessHeap HeapAlloc HeapFree MultiByteToWideChar ReadFile SetFilePointer SetLastError VirtualAlloc VirtualFree" \
   "$(sed -n '/DLL Name: KERNEL32.dll/,/^$/p' <<<"$headers" | awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | tr '\n' ' ' | sed 's/ $//')"
 expect "no entry point" "00000000" \
   "$(awk '$1 == "AddressOfEntryPoint" {print $2}' <<<"$headers")"
@@ -37,6 +37,10 @@ expect "no TLS directory" "00000000 00000000" \
   "$(awk '/Thread Storage Directory/ {print $3, $4}' <<<"$headers")"
 expect "sections: code, constants and the linker's tables only" \
   ".edata .eh_fram .idata .rdata .reloc .text " "$sections"
+
+# The run's own exception registration record needs SEH allowed in the image.
+characteristics=$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$headers")
+expect "structured exception handlers allowed (no NO_SEH flag)" 0 "$(( 0x$characteristics & 0x400 ))"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "all DLL layout checks passed"

@@ -20,4 +20,4 @@ for name in "${!sizes[@]}"; do
   head -c "${sizes[$name]}" /dev/urandom > "$name"
 done
 printf 'abc' > abc # RFC 1321's "abc": 900150983cd24fb0d6963f7d28e17f72
-md5sum "${!sizes[@]}" > MD5SUMS
+md5sum "${!sizes[@]}" abc > MD5SUMS

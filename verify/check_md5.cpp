@@ -1,6 +1,8 @@
 // CheckMD5: the library's one export and the run of one verification.
-// Everything a call obtains is released before it returns, in the reverse
-// order of obtaining: progress stub, read buffer, file, path.
+// Everything a call obtains is held in one record and released by one
+// procedure, in the reverse order of obtaining: progress stub, read buffer,
+// file, path. That procedure runs when the call returns, and also when an
+// exception from the host's progress method unwinds through the call.
 #include "zelko.h"
 
 #include "expected_digest.h"
@@ -15,62 +17,98 @@ constexpr uint32_t LargeChunkSize = 0x400000;       // 4,194,304 bytes
 constexpr int64_t LargeFileThreshold = 0x2000000;   // 33,554,432 bytes
 constexpr int64_t ProgressScale = 1000;             // progress in thousandths
 
+// What one call has obtained so far.
+struct CallResources {
+    bool pathHeld;
+    SystemPath path;
+    PlatformFile file;
+    bool stubHeld;
+    ProgressStub stub;
+    unsigned char *readBuffer;
+    uint32_t chunkSize;
+};
+
+void ReleaseCallResources(void *resources)
+{
+    CallResources *held = static_cast<CallResources *>(resources);
+    if (held->stubHeld)
+        ReleaseProgressStub(&held->stub);
+    if (held->readBuffer != nullptr)
+        ReleasePages(held->readBuffer, held->chunkSize);
+    if (held->file != InvalidFile)
+        CloseFile(held->file);
+    if (held->pathHeld)
+        ReleaseSystemPath(&held->path);
+    held->stubHeld = false;
+    held->readBuffer = nullptr;
+    held->file = InvalidFile;
+    held->pathHeld = false;
+}
+
+// The passes over one open file, and their answer.
+struct Passes {
+    const CallResources *held;
+    int64_t size;
+    const MD5Digest *expected;
+    bool matches;
+};
+
 // Reads the file from its start, size bytes in chunks of chunkSize, hashing
 // what every read delivers and reporting progress after every chunk. A short
 // or failed read is not retried: the next read goes on from where the file
 // position stands, and the digest covers only the bytes delivered.
-bool HashAndCompare(PlatformFile file, int64_t size, uint32_t chunkSize, unsigned char *readBuffer,
-                    const ProgressStub *stub, const MD5Digest &expected)
+void HashAndCompare(void *run)
 {
+    Passes *passes = static_cast<Passes *>(run);
+    const CallResources *held = passes->held;
+    const int64_t size = passes->size;
+
     MD5_CTX context;
     MD5Init(&context);
 
     int64_t remaining = size;
     int64_t requested = 0;
     do {
-        const uint32_t request =
-            static_cast<int64_t>(chunkSize) > remaining ? static_cast<uint32_t>(remaining) : chunkSize;
-        const uint32_t delivered = ReadFromFile(file, readBuffer, request);
-        MD5Update(&context, readBuffer, delivered);
+        const uint32_t request = static_cast<int64_t>(held->chunkSize) > remaining
+                                     ? static_cast<uint32_t>(remaining)
+                                     : held->chunkSize;
+        const uint32_t delivered = ReadFromFile(held->file, held->readBuffer, request);
+        MD5Update(&context, held->readBuffer, delivered);
         requested += request;
 
         // An empty file is read to its end by its one pass.
         const int64_t perMille = size == 0 ? ProgressScale : requested * ProgressScale / size;
-        if (!ReportProgress(stub, static_cast<int32_t>(perMille)))
-            return false;
+        if (!ReportProgress(&held->stub, static_cast<int32_t>(perMille)))
+            return;
         remaining -= request;
     } while (remaining != 0);
 
     MD5Digest computed;
     MD5Final(&computed, &context);
-    return DigestsEqual(computed, expected);
+    passes->matches = DigestsEqual(computed, *passes->expected);
 }
 
 // Measures the open file, obtains what the reads need and runs them.
-bool VerifyOpenFile(PlatformFile file, const MD5Digest &expected, const ProgressCallback &callback)
+bool VerifyOpenFile(CallResources *held, const MD5Digest &expected, const ProgressCallback &callback)
 {
     // A size that cannot be measured is no size: a negative one would ask
     // for reads larger than the buffer.
-    const int64_t size = FileSeek64(file, 0, SeekFromEnd);
+    const int64_t size = FileSeek64(held->file, 0, SeekFromEnd);
     if (size < 0)
         return false;
-    const uint32_t chunkSize = size > LargeFileThreshold ? LargeChunkSize : SmallChunkSize;
+    held->chunkSize = size > LargeFileThreshold ? LargeChunkSize : SmallChunkSize;
 
-    ProgressStub stub;
-    ObtainProgressStub(&stub, callback.ProgressCode);
-    unsigned char *readBuffer = static_cast<unsigned char *>(AllocatePages(chunkSize));
+    ObtainProgressStub(&held->stub, callback.ProgressCode);
+    held->stubHeld = true;
+    held->readBuffer = static_cast<unsigned char *>(AllocatePages(held->chunkSize));
+    if (held->readBuffer == nullptr)
+        return false;
 
-    bool matches = false;
-    if (readBuffer != nullptr) {
-        FileSeek64(file, 0, SeekFromStart);
-        FillProgressStub(&stub, callback);
-        matches = HashAndCompare(file, size, chunkSize, readBuffer, &stub, expected);
-    }
-
-    ReleaseProgressStub(&stub);
-    if (readBuffer != nullptr)
-        ReleasePages(readBuffer, chunkSize);
-    return matches;
+    FileSeek64(held->file, 0, SeekFromStart);
+    FillProgressStub(&held->stub, callback);
+    Passes passes = {held, size, &expected, false};
+    RunReleasingOnUnwind(HashAndCompare, &passes, ReleaseCallResources, held);
+    return passes.matches;
 }
 
 } // namespace
@@ -80,17 +118,16 @@ extern "C" bool ZELKO_API CheckMD5(const char *FileName, const char *ExpectedTex
 {
     const MD5Digest expected = ParseExpectedDigest(ExpectedText);
 
-    SystemPath path;
-    if (!PrepareSystemPath(FileName, &path))
-        return false;
-
+    CallResources held = {};
+    held.file = InvalidFile;
     bool matches = false;
-    const PlatformFile file = OpenForReading(&path);
-    if (file != InvalidFile) {
-        matches = VerifyOpenFile(file, expected, ProgressCallback{ProgressCode, ProgressObject});
-        CloseFile(file);
+    if (PrepareSystemPath(FileName, &held.path)) {
+        held.pathHeld = true;
+        held.file = OpenForReading(&held.path);
+        if (held.file != InvalidFile)
+            matches = VerifyOpenFile(&held, expected, ProgressCallback{ProgressCode, ProgressObject});
     }
 
-    ReleaseSystemPath(&path);
+    ReleaseCallResources(&held);
     return matches;
 }

@@ -40,4 +40,10 @@ uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested);
 void *AllocatePages(uint32_t size);
 void ReleasePages(void *pages, uint32_t size);
 
+// Runs body(context). Should an exception raised inside it (a structured
+// exception on Windows, a C++ exception elsewhere) unwind the stack past
+// this call, release(resources) runs during the unwinding and the exception
+// goes on unchanged: nothing is caught.
+void RunReleasingOnUnwind(void (*body)(void *), void *context, void (*release)(void *), void *resources);
+
 #endif

@@ -66,6 +66,12 @@ PlatformFile OpenForReading(const SystemPath *path)
 {
     const HANDLE file = CreateFileW(static_cast<const WCHAR *>(path->converted), GENERIC_READ, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Only a file on disk has a size and an end: a console (\\?\CON) would
+    // wait for keyboard input, a pipe for its writer.
+    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return InvalidFile;
+    }
     return reinterpret_cast<PlatformFile>(file);
 }
 

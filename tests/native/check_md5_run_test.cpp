@@ -262,6 +262,43 @@ TEST(CheckMD5Run, NullMethodReadsTheWholeFileWithoutProgressCalls)
     EXPECT_FALSE(CheckMD5("file", EmptyDigest, nullptr, nullptr));
 }
 
+struct HostError {
+    int call;
+};
+
+bool ThrowAtCall(void *object, int32_t)
+{
+    Recorder *recorder = static_cast<Recorder *>(object);
+    recorder->values.push_back(0);
+    if (recorder->values.size() == recorder->stopAt)
+        throw HostError{static_cast<int>(recorder->stopAt)};
+    return true;
+}
+
+// The host's exception reaches the host unchanged, after the call released
+// everything it held; nothing is read after it.
+TEST(CheckMD5Run, ExceptionFromTheMethodPassesThroughAndReleasesEverything)
+{
+    for (size_t throwAt : {1, 5, 9}) {
+        FakeFile file;
+        file.measuredSize = 33554433;
+        UseFakeFile(file);
+        Recorder recorder;
+        recorder.stopAt = throwAt;
+        int caught = 0;
+        try {
+            CheckMD5("file", EmptyDigest, ThrowAtCall, &recorder);
+        } catch (const HostError &error) {
+            caught = error.call;
+        }
+        EXPECT_EQ(caught, static_cast<int>(throwAt));
+        EXPECT_EQ(FakeReadRequests().size(), throwAt);
+        const std::vector<std::string> &log = FakeLog();
+        const std::vector<std::string> tail(log.end() - 3, log.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"release pages", "close", "release path"})) << "throw at " << throwAt;
+    }
+}
+
 bool ExpectObject(void *object, int32_t)
 {
     FakeLog().push_back(object == nullptr ? "object null" : *static_cast<const std::string *>(object));

@@ -154,7 +154,7 @@ TEST(ZelkoDll, WhatCannotBeOpenedIsFalseWithoutProgress)
 
 TEST(ZelkoDll, FileHeldOpenForWritingCannotBeVerified)
 {
-    const std::string path = Fixture("one_byte");
+    const std::string path = PrivateCopy("one_byte", "held_for_writing");
     const HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
@@ -167,7 +167,7 @@ TEST(ZelkoDll, FileHeldOpenForWritingCannotBeVerified)
 
 TEST(ZelkoDll, WhileVerifyingOthersMayReadButNotWriteOrDelete)
 {
-    const std::string path = Fixture("small_chunk_plus_one");
+    const std::string path = PrivateCopy("small_chunk_plus_one", "held_while_verifying");
     Recorder recorder;
     recorder.heldFile = path.c_str();
     EXPECT_TRUE(CallCheckMD5(path.c_str(), FixtureDigest("small_chunk_plus_one").c_str(), RecordProgress, &recorder)

@@ -11,19 +11,37 @@ const IMAGE_NT_HEADERS32 *Headers(HMODULE module)
 
 } // namespace
 
+// Calls visit for every region of the address space.
+template <typename Visit> void ForEachRegion(Visit visit)
+{
+    MEMORY_BASIC_INFORMATION info;
+    for (const unsigned char *address = nullptr; VirtualQuery(address, &info, sizeof info) == sizeof info;
+         address = static_cast<const unsigned char *>(info.BaseAddress) + info.RegionSize) {
+        visit(info);
+        if (info.RegionSize == 0)
+            break;
+    }
+}
+
 int CountPrivateExecutableRegions()
 {
     constexpr DWORD Executable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
     int count = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const unsigned char *address = nullptr; VirtualQuery(address, &info, sizeof info) == sizeof info;
-         address = static_cast<const unsigned char *>(info.BaseAddress) + info.RegionSize) {
+    ForEachRegion([&count](const MEMORY_BASIC_INFORMATION &info) {
         if (info.Type == MEM_PRIVATE && info.State == MEM_COMMIT && (info.Protect & Executable) != 0)
             count++;
-        if (info.RegionSize == 0)
-            break;
-    }
+    });
     return count;
+}
+
+uint64_t CommittedPrivateBytes()
+{
+    uint64_t bytes = 0;
+    ForEachRegion([&bytes](const MEMORY_BASIC_INFORMATION &info) {
+        if (info.Type == MEM_PRIVATE && info.State == MEM_COMMIT)
+            bytes += info.RegionSize;
+    });
+    return bytes;
 }
 
 bool InsideModule(HMODULE module, uint32_t address)

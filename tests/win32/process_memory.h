@@ -10,6 +10,9 @@
 // Committed private regions of the process whose protection allows execution.
 int CountPrivateExecutableRegions();
 
+// Bytes of committed private memory in the process.
+uint64_t CommittedPrivateBytes();
+
 // True when address lies in the loaded image of module.
 bool InsideModule(HMODULE module, uint32_t address);
 

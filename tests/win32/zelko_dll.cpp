@@ -28,6 +28,13 @@ std::string FixtureDigest(const std::string &name)
     return "no digest for " + name;
 }
 
+std::string PrivateCopy(const std::string &fixture, const std::string &name)
+{
+    const std::string copy = Fixture(name);
+    CopyFileA(Fixture(fixture).c_str(), copy.c_str(), FALSE);
+    return copy;
+}
+
 HMODULE ZelkoModule()
 {
     static const HMODULE module = LoadLibraryA((ProgramFolder() + "ZELKO.dll").c_str());

@@ -18,6 +18,9 @@ std::string ProgramFolder();
 // A file made by make_fixtures.sh, and its digest by md5sum.
 std::string Fixture(const std::string &name);
 std::string FixtureDigest(const std::string &name);
+// A copy of a fixture under a name of the test's own, for tests that hold,
+// write or delete their file while other test programs read the fixtures.
+std::string PrivateCopy(const std::string &fixture, const std::string &name);
 
 // The DLL beside the program, loaded once for the whole test program.
 HMODULE ZelkoModule();

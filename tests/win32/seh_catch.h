@@ -1,0 +1,24 @@
+// What a host's __try/__except does, for a compiler that has neither: calls
+// a function inside an exception registration record whose handler catches
+// any structured exception, has the system unwind the frames above it (their
+// handlers run with the unwinding flag), and returns to the caller.
+#ifndef ZELKO_TESTS_WIN32_SEH_CATCH_H
+#define ZELKO_TESTS_WIN32_SEH_CATCH_H
+
+#include <stdint.h>
+
+extern "C" {
+
+struct CaughtException {
+    uint32_t code;
+    uint32_t flags;
+    uint32_t parameterCount;
+    uint32_t parameters[4];
+};
+
+// Calls function(argument). Answers 0 when it returns, or 1 when a
+// structured exception left it, with the exception's record in *caught.
+uint32_t CallCatchingStructuredException(void (*function)(void *), void *argument, CaughtException *caught);
+}
+
+#endif
