@@ -1,6 +1,8 @@
 // A minimal host that times one call of CheckMD5 from inside the process,
-// so that neither process start-up nor wine's is counted.
-// Usage: timed_check FILE DIGEST    prints "<seconds> <OK|FAILED>"
+// so that neither process start-up nor wine's is counted, and counts its
+// progress calls.
+// Usage: timed_check FILE DIGEST
+//   prints "<seconds> <OK|FAILED> <progress calls> <last progress value>"
 #include <cstdio>
 
 #include "zelko.h"
@@ -24,6 +26,19 @@ static double Now()
 }
 #endif
 
+struct Progress {
+    long calls;
+    int32_t last;
+};
+
+static bool ZELKO_PROGRESS_CONVENTION CountProgress(void *object, int32_t perMille)
+{
+    Progress *progress = static_cast<Progress *>(object);
+    progress->calls++;
+    progress->last = perMille;
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 3) {
@@ -31,8 +46,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const double start = Now();
-    const bool matches = CheckMD5(argv[1], argv[2], nullptr, nullptr);
+    Progress progress = {0, -1};
+    const bool matches = CheckMD5(argv[1], argv[2], CountProgress, &progress);
     const double seconds = Now() - start;
-    printf("%.6f %s\n", seconds, matches ? "OK" : "FAILED");
+    printf("%.6f %s %ld %d\n", seconds, matches ? "OK" : "FAILED", progress.calls, static_cast<int>(progress.last));
     return matches ? 0 : 1;
 }
