@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "md5/md5.h"
+#include "pattern.h"
 
 int main(int argc, char **argv)
 {
@@ -18,14 +19,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: dll_engine_benchmark.exe [ROUNDS]\n");
         return 2;
     }
-    std::vector<unsigned char> buffer(256u << 20);
-    uint32_t state = 2463534242u;
-    for (unsigned char &byte : buffer) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<unsigned char>(state);
-    }
+    const std::vector<unsigned char> buffer = PatternBytes(256u << 20);
 
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);

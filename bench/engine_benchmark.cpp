@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "md5/md5.h"
+#include "pattern.h"
 
 namespace {
 
@@ -17,17 +18,7 @@ constexpr size_t BufferSize = 256u << 20;
 
 const std::vector<unsigned char> &Buffer()
 {
-    static const std::vector<unsigned char> buffer = [] {
-        std::vector<unsigned char> bytes(BufferSize);
-        uint32_t state = 2463534242u; // xorshift: not all zeros, same every run
-        for (unsigned char &byte : bytes) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            byte = static_cast<unsigned char>(state);
-        }
-        return bytes;
-    }();
+    static const std::vector<unsigned char> buffer = PatternBytes(BufferSize);
     return buffer;
 }
 

@@ -36,19 +36,18 @@ md5sum readme.txt photo.jpg installer.iso installer-copy.iso > SAMPLE.md5
 echo
 echo "== The sample's check list, written by md5sum ($sample/SAMPLE.md5):"
 cat SAMPLE.md5
-echo
-echo "== zelko-check.exe -c SAMPLE.md5"
-status=0
-"${tool[@]}" -c SAMPLE.md5 || status=$?
-echo "exit status: $status"
-[ "$status" -eq 0 ] || { echo "the intact sample should verify" >&2; exit 1; }
+# Runs zelko-check.exe -c SAMPLE.md5 and expects the exit status given.
+demo() { # title, expected status
+  echo
+  echo "== $1"
+  local status=0
+  "${tool[@]}" -c SAMPLE.md5 || status=$?
+  echo "exit status: $status"
+  [ "$status" -eq "$2" ] || { echo "expected exit status $2" >&2; exit 1; }
+}
 
-echo
-echo "== One byte of installer-copy.iso changed; zelko-check.exe -c SAMPLE.md5 again"
+demo "zelko-check.exe -c SAMPLE.md5" 0
 printf '\xff' | dd of=installer-copy.iso bs=1 seek=25000000 conv=notrunc status=none
-status=0
-"${tool[@]}" -c SAMPLE.md5 || status=$?
-echo "exit status: $status"
-[ "$status" -eq 1 ] || { echo "the corrupted copy should fail" >&2; exit 1; }
+demo "One byte of installer-copy.iso changed; zelko-check.exe -c SAMPLE.md5 again" 1
 echo
 echo "Verify your own files: scripts/verify.sh -c LIST.md5, or scripts/verify.sh FILE DIGEST"

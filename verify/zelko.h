@@ -42,8 +42,15 @@ typedef bool(ZELKO_PROGRESS_CONVENTION *ZelkoProgressMethod)(void *object, int32
 extern "C" {
 #endif
 
-/* FileName: the file's full path (on Windows, in the ANSI code page, with a
- *   drive letter or a UNC form; relative paths are not resolved).
+/* Calls from several threads at the same time are supported: a call keeps
+ * all it needs in its own storage and the library shares nothing between
+ * calls. An exception that the progress method raises (a structured
+ * exception on Windows, a C++ exception on Linux) passes through CheckMD5 to
+ * the caller unchanged, after the call has released everything it held.
+ *
+ * FileName: the file's full path (on Windows, in the ANSI code page, with a
+ *   drive letter or a UNC form; relative paths are not resolved). Only files
+ *   on disk are verified: devices, consoles and pipes answer false.
  * ExpectedText: the expected digest as 32 hexadecimal digits, in either case.
  * ProgressCode, ProgressObject: the progress method and its object; a null
  *   ProgressCode means no progress calls.

@@ -8,11 +8,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "digest_text.h"
+#include "temp_folder.h"
 #include "vectors/digest_vectors.h"
 #include "zelko.h"
 
@@ -24,35 +24,12 @@ bool CountCalls(void *object, int32_t)
     return true;
 }
 
-class PosixFiles : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zelko-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override
-    {
-        for (const std::string &path : made)
-            unlink(path.c_str());
-        rmdir(directory.c_str());
-    }
-    std::string Write(const std::string &name, const std::string &content)
-    {
-        const std::string path = directory + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        made.push_back(path);
-        return path;
-    }
-    std::string directory;
-    std::vector<std::string> made;
-};
+using PosixFiles = TempFolder;
 
 TEST_F(PosixFiles, PublishedDigestsOfRealFiles)
 {
     for (const DigestVector &vector : Rfc1321Vectors) {
-        const std::string path = Write(vector.name, MessageOf(vector));
+        const std::string path = Make(vector.name, MessageOf(vector));
         int calls = 0;
         EXPECT_TRUE(CheckMD5(path.c_str(), vector.digest, CountCalls, &calls)) << vector.name;
         EXPECT_EQ(calls, 1) << vector.name;
@@ -62,17 +39,15 @@ TEST_F(PosixFiles, PublishedDigestsOfRealFiles)
 
 TEST_F(PosixFiles, WhatCannotBeOpenedAsARegularFileIsFalseWithoutProgress)
 {
-    const std::string fifo = directory + "/fifo";
+    const std::string fifo = Remember("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    made.push_back(fifo);
 
-    const std::string socketPath = directory + "/socket";
+    const std::string socketPath = Remember("socket");
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    made.push_back(socketPath);
 
     const struct {
         const char *name;
@@ -81,7 +56,7 @@ TEST_F(PosixFiles, WhatCannotBeOpenedAsARegularFileIsFalseWithoutProgress)
         {"null", nullptr},
         {"empty", ""},
         {"missing", "/nonexistent/zelko/file"},
-        {"directory", directory.c_str()},
+        {"directory", folder.c_str()},
         {"fifo_without_writer", fifo.c_str()},
         {"socket", socketPath.c_str()},
         {"character_device", "/dev/zero"},

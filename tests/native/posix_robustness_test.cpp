@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "temp_folder.h"
 #include "zelko.h"
 
 namespace {
@@ -49,33 +50,15 @@ int CountMappings()
     return count;
 }
 
-class LongLivedHost : public testing::Test {
+class LongLivedHost : public TempFolder {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zelko-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        TempFolder::SetUp();
         abc = Make("abc", "abc");
         nineChunks = Make("nine_chunks", std::string(33554433, 'z'));
     }
-    void TearDown() override
-    {
-        for (const std::string &path : made) {
-            chmod(path.c_str(), 0600);
-            unlink(path.c_str());
-        }
-        rmdir(folder.c_str());
-    }
-    std::string Make(const std::string &name, const std::string &content)
-    {
-        const std::string path = folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        made.push_back(path);
-        return path;
-    }
-    std::string folder, abc, nineChunks;
-    std::vector<std::string> made;
+    std::string abc, nineChunks;
 };
 
 bool Count(void *object, int32_t)

@@ -3,19 +3,9 @@
 # and the exit status that scripts see.
 # Usage: tests/tool/command_line.sh TOOL [TOOL-ARGUMENT...]
 set -euo pipefail
-[ "$#" -ge 1 ] || { echo "usage: $0 TOOL [TOOL-ARGUMENT...]" >&2; exit 2; }
-tool=("$@")
-for i in "${!tool[@]}"; do
-  [ -e "${tool[$i]}" ] && tool[$i]=$(realpath "${tool[$i]}")
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/harness.sh"
 printf 'abc' > abc
 
-passed=0
-failed=0
 matches() { # file, pattern ("" for an empty file)
   if [ -z "$2" ]; then [ ! -s "$1" ]; else tr -d '\r' < "$1" | grep -Eq -- "$2"; fi
 }
@@ -24,9 +14,9 @@ expect() { # name, status, stdout pattern, stderr pattern, arguments...
   local actual=0
   "${tool[@]}" "$@" > out.raw 2> err.raw < /dev/null || actual=$?
   if [ "$actual" -eq "$status" ] && matches out.raw "$out" && matches err.raw "$err"; then
-    passed=$((passed + 1)); echo "ok: $name"
+    pass "$name"
   else
-    failed=$((failed + 1)); echo "FAILED: $name (status $actual, expected $status)"
+    fail "$name (status $actual, expected $status)"
     cat out.raw err.raw
   fi
 }
@@ -47,5 +37,4 @@ expect missing_library 1 '' 'cannot load the ZELKO library' --library no-such-li
 expect help 0 'Usage: zelko-check' '' --help
 expect version 0 '^zelko-check \(ZELKO\) [0-9]' '' --version
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -4,15 +4,7 @@
 # Usage: tests/tool/compare_with_md5sum.sh TOOL [TOOL-ARGUMENT...]
 #   e.g. build/native/zelko-check, or cmake/wine-run.sh build/win32/zelko-check.exe
 set -euo pipefail
-[ "$#" -ge 1 ] || { echo "usage: $0 TOOL [TOOL-ARGUMENT...]" >&2; exit 2; }
-tool=("$@")
-for i in "${!tool[@]}"; do
-  [ -e "${tool[$i]}" ] && tool[$i]=$(realpath "${tool[$i]}")
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/harness.sh"
 
 printf 'hello\n' > small
 : > empty
@@ -40,8 +32,6 @@ mkdir folder && echo 'd41d8cd98f00b204e9800998ecf8427e  folder' > folder.md5
 # A byte changed after the list was written.
 printf '\x00' | dd of=corrupted bs=1 seek=300000 conv=notrunc status=none
 
-passed=0
-failed=0
 compare() { # name, md5sum arguments... (standard input from $stdin if set)
   local name=$1; shift
   local expected_status=0 actual_status=0
@@ -52,9 +42,9 @@ compare() { # name, md5sum arguments... (standard input from $stdin if set)
   tr -d '\r' < actual.err | grep WARNING > actual.warnings || true
   if [ "$expected_status" -eq "$actual_status" ] && cmp -s expected.out actual.out &&
      cmp -s expected.warnings actual.warnings; then
-    passed=$((passed + 1)); echo "ok: $name"
+    pass "$name"
   else
-    failed=$((failed + 1)); echo "FAILED: $name (md5sum status $expected_status, zelko-check $actual_status)"
+    fail "$name (md5sum status $expected_status, zelko-check $actual_status)"
     diff expected.out actual.out || true
     diff expected.warnings actual.warnings || true
   fi
@@ -76,5 +66,4 @@ stdin=plain.md5 compare standard_input
 stdin=plain.md5 compare standard_input_dash -
 unset stdin
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

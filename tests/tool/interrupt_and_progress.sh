@@ -2,26 +2,19 @@
 # zelko-check on a large file: a progress bar on a terminal that moves and is
 # erased before the result line, none without a terminal, and Ctrl-C that
 # stops the run through the library's own stop.
-# Usage: tests/tool/interrupt_and_progress.sh TOOL
+# Usage: tests/tool/interrupt_and_progress.sh TOOL   (a native build: it needs signals and a terminal)
 set -euo pipefail
-[ "$#" -eq 1 ] || { echo "usage: $0 TOOL" >&2; exit 2; }
-tool=$(realpath "$1")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/harness.sh"
 truncate -s 1G large
 digest=$(md5sum large | cut -c1-32)
 
-passed=0
-failed=0
 check() { # name, condition...
   local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
+  if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
 # Under a pseudo-terminal the bar is on by default.
-script -qec "'$tool' large $digest" /dev/null > terminal.out
+script -qec "'${tool[*]}' large $digest" /dev/null > terminal.out
 frames=$(tr '\r' '\n' < terminal.out | grep -c '\] *[0-9.]*%' || true)
 percentages=$(tr '\r' '\n' < terminal.out | grep -o '[0-9.]*%' | tr -d '%' | tr '\n' ' ')
 last=$(tr '\r' '\n' < terminal.out | grep -v '^ *$' | tail -1)
@@ -31,14 +24,14 @@ check "bar shows bytes and speed" grep -q 'MB/s' terminal.out
 check "result line after the erased bar ($last)" test "$last" == "large: OK"
 
 # Without a terminal nothing but the result.
-"$tool" large "$digest" > plain.out 2> plain.err
+"${tool[@]}" large "$digest" > plain.out 2> plain.err
 check "no bar without a terminal" test ! -s plain.err
 check "result without a terminal" grep -qx 'large: OK' plain.out
 
 # Ctrl-C: the next progress call answers false.
 truncate -s 8G huge
 status=0
-"$tool" --progress huge 00000000000000000000000000000000 > interrupted.out 2> /dev/null &
+"${tool[@]}" --progress huge 00000000000000000000000000000000 > interrupted.out 2> /dev/null &
 pid=$!
 sleep 1
 kill -INT "$pid"
@@ -46,5 +39,4 @@ wait "$pid" || status=$?
 check "interrupt exits with 130 (got $status)" test "$status" -eq 130
 check "interrupt is reported" grep -qx 'huge: interrupted' interrupted.out
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
