@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
@@ -98,6 +100,8 @@ TEST_F(LongLivedHost, TenThousandCallsLeaveNoDescriptorOrMapping)
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
     EXPECT_EQ(CountMappings(), mappings);
+    printf("10,000 calls: descriptors %d before, %d after; mappings %d before, %d after\n", descriptors,
+           CountEntries("/proc/self/fd"), mappings, CountMappings());
 }
 
 struct Thrower {

@@ -3,6 +3,8 @@
 // untouched, and calls from many threads at once.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -239,6 +241,9 @@ TEST(NoLeak, TenThousandCallsOfEveryKind)
     EXPECT_EQ(fileLeftOpen, 0);
     EXPECT_EQ(CountPrivateExecutableRegions(), executable);
     EXPECT_EQ(CommittedPrivateBytes(), committed);
+    printf("10,000 calls: committed private bytes %llu before, %llu after; executable regions %d before, %d after\n",
+           static_cast<unsigned long long>(committed), static_cast<unsigned long long>(CommittedPrivateBytes()),
+           executable, CountPrivateExecutableRegions());
 }
 
 // Each thread records its own sequence of progress values.
