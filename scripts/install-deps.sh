@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine32:i386
   googletest libgtest-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
-  valgrind coreutils time util-linux bc
+  valgrind coreutils time util-linux bsdutils bc
 )
 
 as_root() {
