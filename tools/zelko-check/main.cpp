@@ -1,5 +1,6 @@
 // zelko-check: verifies files against their MD5 digests through CheckMD5,
 // loaded like any host loads it, with md5sum's check lists and habits.
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
