@@ -144,14 +144,20 @@ TEST(CheckMD5Run, EmptyFileMakesOnePassThatReportsCompletion)
     EXPECT_EQ(FakeLog()[3], "pages 524288");
 }
 
-// 33,554,433 bytes make nine passes; the method stops at the first, a middle
-// one and the last. The last stop refuses a file whose digest matches.
+// A file of 33,554,433 bytes, read in nine passes that deliver nothing.
+void UseNinePassFile()
+{
+    FakeFile file;
+    file.measuredSize = 33554433;
+    UseFakeFile(file);
+}
+
+// The method stops at the first, a middle and the last of the nine passes.
+// The last stop refuses a file whose digest matches.
 TEST(CheckMD5Run, StopEndsTheRunAtOnceAndReleasesEverything)
 {
     for (size_t stopAt : {1, 5, 9}) {
-        FakeFile file;
-        file.measuredSize = 33554433;
-        UseFakeFile(file);
+        UseNinePassFile();
         Recorder recorder;
         recorder.stopAt = stopAt;
         EXPECT_FALSE(Check(EmptyDigest, &recorder)) << "stop at " << stopAt;
@@ -280,9 +286,7 @@ bool ThrowAtCall(void *object, int32_t)
 TEST(CheckMD5Run, ExceptionFromTheMethodPassesThroughAndReleasesEverything)
 {
     for (size_t throwAt : {1, 5, 9}) {
-        FakeFile file;
-        file.measuredSize = 33554433;
-        UseFakeFile(file);
+        UseNinePassFile();
         Recorder recorder;
         recorder.stopAt = throwAt;
         int caught = 0;

@@ -27,7 +27,7 @@ void UseFakeFile(FakeFile file);
 // "release pages", "close", "release path" and so on; tests add their own.
 std::vector<std::string> &FakeLog();
 
-// Count of requests in the log, and their sizes in order.
+// The sizes that the reads requested, in order.
 std::vector<uint32_t> FakeReadRequests();
 
 #endif

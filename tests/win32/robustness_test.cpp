@@ -184,9 +184,9 @@ TEST(Exceptions, PassThroughUnchangedAndTheCallReleasesEverything)
     };
     for (const auto &c : cases) {
         Raiser raiser{c.raiseAt, c.fault};
-        const RaisingCall call{file.c_str(), &raiser};
+        RaisingCall call{file.c_str(), &raiser};
         CaughtException caught = {};
-        ASSERT_EQ(CallCatchingStructuredException(CallWithRaiser, const_cast<RaisingCall *>(&call), &caught), 1u)
+        ASSERT_EQ(CallCatchingStructuredException(CallWithRaiser, &call, &caught), 1u)
             << c.name;
         EXPECT_EQ(raiser.calls, c.raiseAt) << c.name;
         if (c.fault) {
