@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Checks what the PE headers of ZELKO.dll promise a host: 32-bit x86, one
-# undecorated export, kernel32 alone and only the calls the run makes, no
-# entry point, no thread-local storage and no writable data of its own.
+# Checks what the PE headers of ZELKO.dll promise a host: the architecture
+# (PE32 i386 or PE32+ x86-64), one undecorated export, kernel32 alone and
+# only the calls the run makes, no entry point, no thread-local storage and
+# no writable data of its own; and what unwinding needs on each: SEH allowed
+# in the x86 image, an unwind entry for every function of the x64 image with
+# one handler, for the unwind phase only.
 # Usage: tests/check_dll_layout.sh path/to/ZELKO.dll
 set -euo pipefail
 [ "$#" -eq 1 ] || { echo "usage: $0 path/to/ZELKO.dll" >&2; exit 2; }
 
-objdump=i686-w64-mingw32-objdump
+# The x86-64 objdump reads both formats; each image is then read by its own.
+format=$(x86_64-w64-mingw32-objdump -f "$1" | grep -o 'file format .*')
+case "$format" in
+  "file format pei-i386") objdump=i686-w64-mingw32-objdump ;;
+  "file format pei-x86-64") objdump=x86_64-w64-mingw32-objdump ;;
+  *) echo "FAILED: $1 is neither PE32 i386 nor PE32+ x86-64 ($format)"; exit 1 ;;
+esac
+echo "ok: $format"
 headers=$("$objdump" -p "$1")
 sections=$("$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ {print $2}' | sort | tr '\n' ' ')
 failures=0
@@ -20,8 +30,6 @@ expect() { # description, expected, actual
   fi
 }
 
-expect "PE32 for i386" "file format pei-i386" \
-  "$("$objdump" -f "$1" | grep -o 'file format .*')"
 expect "module name" "ZELKO.dll" \
   "$(sed -n 's/^Name[[:space:]]*[0-9a-f]*[[:space:]]*//p' <<<"$headers")"
 expect "exports" "CheckMD5" \
@@ -31,16 +39,42 @@ expect "imported DLLs" "KERNEL32.dll" \
 expect "imported functions" \
   "CloseHandle CreateFileW GetFileType GetLastError GetProcessHeap HeapAlloc HeapFree MultiByteToWideChar ReadFile SetFilePointer SetLastError VirtualAlloc VirtualFree" \
   "$(sed -n '/DLL Name: KERNEL32.dll/,/^$/p' <<<"$headers" | awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | tr '\n' ' ' | sed 's/ $//')"
-expect "no entry point" "00000000" \
-  "$(awk '$1 == "AddressOfEntryPoint" {print $2}' <<<"$headers")"
-expect "no TLS directory" "00000000 00000000" \
-  "$(awk '/Thread Storage Directory/ {print $3, $4}' <<<"$headers")"
-expect "sections: code, constants and the linker's tables only" \
-  ".edata .eh_fram .idata .rdata .reloc .text " "$sections"
+expect "no entry point" "0" \
+  "$(( 16#$(awk '$1 == "AddressOfEntryPoint" {print $2}' <<<"$headers") ))"
+expect "no TLS directory" "0 0" \
+  "$(awk '/Thread Storage Directory/ {print $3, $4}' <<<"$headers" | while read -r address size; do echo "$((16#$address)) $((16#$size))"; done)"
 
-# The run's own exception registration record needs SEH allowed in the image.
-characteristics=$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$headers")
-expect "structured exception handlers allowed (no NO_SEH flag)" 0 "$(( 0x$characteristics & 0x400 ))"
+if [ "$objdump" = i686-w64-mingw32-objdump ]; then
+  expect "sections: code, constants and the linker's tables only" \
+    ".edata .idata .rdata .reloc .text " "$sections"
+  # The run's own exception registration record needs SEH allowed in the image.
+  characteristics=$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$headers")
+  expect "structured exception handlers allowed (no NO_SEH flag)" 0 "$(( 0x$characteristics & 0x400 ))"
+else
+  # x64 code addresses its data relative to RIP, so there is nothing to relocate.
+  expect "sections: code, constants, unwind tables and the linker's tables only" \
+    ".edata .idata .pdata .rdata .text .xdata " "$sections"
+  expect "one unwind handler, registered for the unwind phase only" "1 UNW_FLAG_UHANDLER" \
+    "$(grep -o 'Flags: .*' <<<"$headers" | grep -v 'Flags: none' | sed 's/Flags: //' | sort | uniq -c | sed 's/^ *//')"
+  # Every instruction of .text lies in a function that has an unwind entry.
+  # Only these may lie outside: the padding between functions, the linker's
+  # import stubs (one jump each, leaf code that needs no entry) and, from
+  # __CTOR_LIST__ on, its constructor and destructor lists, which are data.
+  ranges=$(sed -n '/The Function Table/,/^$/p' <<<"$headers" | awk '$1 ~ /^[0-9a-f]+:$/ {print $2, $3}' | sort)
+  uncovered=0
+  while read -r address instruction; do
+    covered=no
+    while read -r begin end; do
+      if (( 16#$address >= 16#$begin && 16#$address < 16#$end )); then covered=yes; break; fi
+    done <<<"$ranges"
+    if [ "$covered" = no ] &&
+       ! grep -qE '^(nop|xchg +%ax,%ax|int3|data16|cs nop)|^jmp +\*0x[0-9a-f]+\(%rip\) +# [0-9a-f]+ <__(imp_|IAT_start__)' <<<"$instruction"; then
+      uncovered=$((uncovered + 1)); echo "  outside every unwind entry: $address $instruction"
+    fi
+  done < <("$objdump" -d -j .text --no-show-raw-insn "$1" | sed '/<__CTOR_LIST__>:/q' |
+           sed -n 's/^ *\([0-9a-f]*\):[[:space:]]*\(.*\)$/\1 \2/p')
+  expect "every instruction in a function with an unwind entry" 0 "$uncovered"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "all DLL layout checks passed"

@@ -9,13 +9,13 @@
 #include "md5/md5.h"
 #include "platform.h"
 #include "progress.h"
+#include "progress_value.h"
 
 namespace {
 
 constexpr uint32_t SmallChunkSize = 0x80000;        // 524,288 bytes
 constexpr uint32_t LargeChunkSize = 0x400000;       // 4,194,304 bytes
 constexpr int64_t LargeFileThreshold = 0x2000000;   // 33,554,432 bytes
-constexpr int64_t ProgressScale = 1000;             // progress in thousandths
 
 // What one call has obtained so far.
 struct CallResources {
@@ -76,9 +76,7 @@ void HashAndCompare(void *run)
         MD5Update(&context, held->readBuffer, delivered);
         requested += request;
 
-        // An empty file is read to its end by its one pass.
-        const int64_t perMille = size == 0 ? ProgressScale : requested * ProgressScale / size;
-        if (!ReportProgress(&held->stub, static_cast<int32_t>(perMille)))
+        if (!ReportProgress(&held->stub, PerMilleRequested(requested, size)))
             return;
         remaining -= request;
     } while (remaining != 0);

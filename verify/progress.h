@@ -29,8 +29,4 @@ void FillProgressStub(ProgressStub *stub, const ProgressCallback &callback);
 bool ReportProgress(const ProgressStub *stub, int32_t perMille);
 void ReleaseProgressStub(ProgressStub *stub);
 
-// Calls the method itself, in the form that zelko.h declares; callback holds
-// a method. Shared by both stubs (progress_method.cpp).
-bool CallProgressMethod(const ProgressCallback &callback, int32_t perMille);
-
 #endif

@@ -2,7 +2,10 @@
 // CallbackTrampoline: a copy of TrampolineTemplate in an executable region of
 // the call's own, holding the method's object and code as immediates. To the
 // run it is a stdcall function of the progress value; to the method it is a
-// call with the object in EAX and the value in EDX.
+// call with the object in EAX and the value in EDX. The method may change
+// EBX and EBP: the trampoline restores them. Where no region is granted,
+// CallThroughProgressThunk, fixed code of the library's own, makes the same
+// call with the same promises.
 #include "progress.h"
 
 #include <windows.h>
@@ -29,6 +32,23 @@ const unsigned char TrampolineTemplate[24] = {
 // The method's answer is AL of the EAX that comes back.
 typedef uint32_t(__stdcall *CallbackTrampoline)(int32_t perMille);
 
+// The trampoline's instructions with the two words taken from the stack
+// instead of immediates: the region-free form of the same call.
+extern "C" uint32_t __stdcall CallThroughProgressThunk(void *object, ZelkoProgressMethod code, int32_t perMille);
+__asm__(".text\n"
+        ".balign 16\n"
+        "_CallThroughProgressThunk@12:\n"
+        "    pushl %ebp\n"
+        "    movl  %esp, %ebp\n"
+        "    pushl %ebx\n"
+        "    movl  8(%ebp), %eax\n"  // ProgressObject
+        "    movl  12(%ebp), %ebx\n" // ProgressCode
+        "    movl  16(%ebp), %edx\n" // the progress value
+        "    call  *%ebx\n"
+        "    popl  %ebx\n"            // the method left ESP as it found it
+        "    popl  %ebp\n"
+        "    ret   $12\n");
+
 void PatchWord(unsigned char *at, const void *word)
 {
     const uintptr_t value = reinterpret_cast<uintptr_t>(word);
@@ -41,7 +61,7 @@ void PatchWord(unsigned char *at, const void *word)
 void ObtainProgressStub(ProgressStub *stub, ZelkoProgressMethod ProgressCode)
 {
     // A process that forbids dynamic code grants no region; the run then
-    // calls the method directly, in the same register form.
+    // calls the method through the thunk, in the same register form.
     stub->region = ProgressCode != nullptr
                        ? VirtualAlloc(nullptr, TrampolineRegionSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE)
                        : nullptr;
@@ -64,7 +84,8 @@ bool ReportProgress(const ProgressStub *stub, int32_t perMille)
     if (stub->callback.ProgressCode == nullptr)
         return true;
     if (stub->region == nullptr)
-        return CallProgressMethod(stub->callback, perMille);
+        return (CallThroughProgressThunk(stub->callback.ProgressObject, stub->callback.ProgressCode, perMille) &
+                0xFF) != 0;
     const CallbackTrampoline trampoline = reinterpret_cast<CallbackTrampoline>(stub->region);
     return (trampoline(perMille) & 0xFF) != 0;
 }

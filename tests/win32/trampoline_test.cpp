@@ -177,13 +177,14 @@ LPVOID WINAPI AllocateWithoutExecutablePages(LPVOID address, SIZE_T size, DWORD 
     return VirtualAlloc(address, size, type, protection);
 }
 
-TEST(Trampoline, WithoutARegionTheMethodIsCalledDirectlyInTheSameForm)
+TEST(Trampoline, WithoutARegionTheMethodIsCalledFromTheLibraryInTheSameForm)
 {
     ImportPatch patch(ZelkoModule(), "KERNEL32.dll", "VirtualAlloc",
                       reinterpret_cast<void *>(AllocateWithoutExecutablePages));
     ASSERT_TRUE(patch.applied());
     refusedExecutableAllocations = 0;
     int object = 0;
+    const int executableBefore = CountPrivateExecutableRegions();
 
     StartScene();
     const CallOutcome outcome = CallCheckMD5(Fixture("small_chunk_plus_one").c_str(),
@@ -196,13 +197,37 @@ TEST(Trampoline, WithoutARegionTheMethodIsCalledDirectlyInTheSameForm)
     EXPECT_EQ(sightings[0].entry.eax, reinterpret_cast<uint32_t>(&object));
     EXPECT_EQ(sightings[0].entry.edx, 999u);
     EXPECT_EQ(sightings[1].entry.edx, 1000u);
-    EXPECT_TRUE(InsideModule(ZelkoModule(), sightings[0].entry.stack[0])) << "called from the export itself";
+    EXPECT_TRUE(InsideModule(ZelkoModule(), sightings[0].entry.stack[0])) << "called from the library's own code";
+    // Above the return address, as through the trampoline: the saved EBX and
+    // EBP, then the return into the run.
+    EXPECT_TRUE(InsideModule(ZelkoModule(), sightings[0].entry.stack[3]));
+    EXPECT_EQ(CountPrivateExecutableRegions(), executableBefore);
 
     StartScene({0xFFFFFF00});
     EXPECT_FALSE(CallCheckMD5(Fixture("small_chunk_plus_one").c_str(),
                               FixtureDigest("small_chunk_plus_one").c_str(), Probe(), &object)
                      .answer);
     EXPECT_EQ(sightings.size(), 1u);
+}
+
+// Without a region the method may still change EBX and EBP: the library's
+// fixed thunk restores them as the trampoline does, at every call of a run.
+TEST(Trampoline, WithoutARegionEbxAndEbpThatTheMethodChangedAreRestored)
+{
+    ImportPatch patch(ZelkoModule(), "KERNEL32.dll", "VirtualAlloc",
+                      reinterpret_cast<void *>(AllocateWithoutExecutablePages));
+    ASSERT_TRUE(patch.applied());
+    refusedExecutableAllocations = 0;
+    for (const char *fixture : {"threshold_plus_one", "threshold"}) {
+        StartScene({}, true);
+        const CallOutcome outcome =
+            CallCheckMD5(Fixture(fixture).c_str(), FixtureDigest(fixture).c_str(), Probe(), nullptr);
+        EXPECT_TRUE(outcome.answer) << fixture;
+        EXPECT_EQ(outcome.stackChange, 0) << fixture;
+        EXPECT_TRUE(outcome.keptCallerRegisters) << fixture;
+        EXPECT_EQ(sightings.size(), std::string(fixture) == "threshold" ? 64u : 9u) << fixture;
+    }
+    EXPECT_EQ(refusedExecutableAllocations, 2);
 }
 
 } // namespace
