@@ -2,11 +2,11 @@
 
 namespace {
 
-const IMAGE_NT_HEADERS32 *Headers(HMODULE module)
+const IMAGE_NT_HEADERS *Headers(HMODULE module)
 {
     const unsigned char *base = reinterpret_cast<const unsigned char *>(module);
     const IMAGE_DOS_HEADER *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-    return reinterpret_cast<const IMAGE_NT_HEADERS32 *>(base + dos->e_lfanew);
+    return reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ uint64_t CommittedPrivateBytes()
     return bytes;
 }
 
-bool InsideModule(HMODULE module, uint32_t address)
+bool InsideModule(HMODULE module, uintptr_t address)
 {
-    const uint32_t base = reinterpret_cast<uint32_t>(module);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(module);
     return address >= base && address - base < Headers(module)->OptionalHeader.SizeOfImage;
 }
 
@@ -58,10 +58,10 @@ ImportPatch::ImportPatch(HMODULE module, const char *dll, const char *function, 
          entry++) {
         if (lstrcmpiA(reinterpret_cast<const char *>(base + entry->Name), dll) != 0)
             continue;
-        auto *names = reinterpret_cast<IMAGE_THUNK_DATA32 *>(base + entry->OriginalFirstThunk);
+        auto *names = reinterpret_cast<IMAGE_THUNK_DATA *>(base + entry->OriginalFirstThunk);
         auto *addresses = reinterpret_cast<void **>(base + entry->FirstThunk);
         for (; names->u1.AddressOfData != 0; names++, addresses++) {
-            if (IMAGE_SNAP_BY_ORDINAL32(names->u1.Ordinal))
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
                 continue;
             const auto *byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
             if (lstrcmpA(reinterpret_cast<const char *>(byName->Name), function) == 0) {

@@ -14,7 +14,7 @@ int CountPrivateExecutableRegions();
 uint64_t CommittedPrivateBytes();
 
 // True when address lies in the loaded image of module.
-bool InsideModule(HMODULE module, uint32_t address);
+bool InsideModule(HMODULE module, uintptr_t address);
 
 // Points module's import of dll!function at replacement while it lives.
 class ImportPatch {

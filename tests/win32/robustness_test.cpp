@@ -28,15 +28,6 @@ bool ZELKO_PROGRESS_CONVENTION CountCalls(void *object, int32_t)
     return true;
 }
 
-bool FileOpensForWriting(const std::string &path)
-{
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(file);
-    return true;
-}
-
 // The expected digest as the parse reads it, on the fixture "abc": one
 // progress call whatever the text, and true only where the text holds the
 // digest in its first 32 characters.
@@ -199,7 +190,7 @@ TEST(Exceptions, PassThroughUnchangedAndTheCallReleasesEverything)
             EXPECT_EQ(caught.parameters[0], 0x5eedu) << c.name;
         }
         EXPECT_TRUE(FileOpensForWriting(file)) << c.name << ": the file is closed";
-        EXPECT_EQ(CountPrivateExecutableRegions(), executable) << c.name << ": the trampoline's region is gone";
+        EXPECT_EQ(CountPrivateExecutableRegions(), executable) << c.name << ": no executable region is left";
         EXPECT_EQ(CommittedPrivateBytes(), committed) << c.name << ": buffer and path are freed";
     }
 }

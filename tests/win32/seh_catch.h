@@ -1,7 +1,9 @@
 // What a host's __try/__except does, for a compiler that has neither: calls
-// a function inside an exception registration record whose handler catches
-// any structured exception, has the system unwind the frames above it (their
-// handlers run with the unwinding flag), and returns to the caller.
+// a function in a frame whose handler catches any structured exception, has
+// the system unwind the frames above it (their handlers run with the
+// unwinding flag), and returns to the caller. On x86 the frame is an
+// exception registration record (seh_catch.S), on x64 a function with an
+// exception handler in its unwind entry (seh_catch_win64.S).
 #ifndef ZELKO_TESTS_WIN32_SEH_CATCH_H
 #define ZELKO_TESTS_WIN32_SEH_CATCH_H
 
@@ -13,7 +15,7 @@ struct CaughtException {
     uint32_t code;
     uint32_t flags;
     uint32_t parameterCount;
-    uint32_t parameters[4];
+    uintptr_t parameters[4];
 };
 
 // Calls function(argument). Answers 0 when it returns, or 1 when a

@@ -1,6 +1,6 @@
 #include "zelko_dll.h"
 
-#include "register_probes.h"
+#include "checked_call.h"
 
 #include <fstream>
 
@@ -35,6 +35,15 @@ std::string PrivateCopy(const std::string &fixture, const std::string &name)
     return copy;
 }
 
+bool FileOpensForWriting(const std::string &path)
+{
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
 HMODULE ZelkoModule()
 {
     static const HMODULE module = LoadLibraryA((ProgramFolder() + "ZELKO.dll").c_str());
@@ -49,9 +58,7 @@ CheckMD5Function LoadedCheckMD5()
 CallOutcome CallCheckMD5(const char *fileName, const char *expectedText, ZelkoProgressMethod code, void *object)
 {
     CheckedCall call = {{fileName, expectedText, reinterpret_cast<const void *>(code), object},
-                        reinterpret_cast<const void *>(LoadedCheckMD5())};
+                        reinterpret_cast<const void *>(LoadedCheckMD5()), 0, 0, 0};
     CallCheckMD5Checked(&call);
-    return CallOutcome{(call.eax & 0xFF) != 0, call.stackChange,
-                       call.ebx == SentinelEbx && call.esi == SentinelEsi && call.edi == SentinelEdi &&
-                           call.ebp == SentinelEbp};
+    return CallOutcome{(call.returned & 0xFF) != 0, call.stackChange, call.changedRegisters == 0};
 }

@@ -1,6 +1,7 @@
 // ZELKO.dll as a host sees it: loaded from beside the test program with
 // LoadLibraryA, CheckMD5 found with GetProcAddress, called through a few
-// lines of assembly that also measure the stack across the call.
+// lines of assembly that also measure the stack and the caller's registers
+// across the call.
 #ifndef ZELKO_TESTS_WIN32_ZELKO_DLL_H
 #define ZELKO_TESTS_WIN32_ZELKO_DLL_H
 
@@ -22,6 +23,10 @@ std::string FixtureDigest(const std::string &name);
 // write or delete their file while other test programs read the fixtures.
 std::string PrivateCopy(const std::string &fixture, const std::string &name);
 
+// True when the file can be opened for writing with no sharing: nothing,
+// the library included, holds it open.
+bool FileOpensForWriting(const std::string &path);
+
 // The DLL beside the program, loaded once for the whole test program.
 HMODULE ZelkoModule();
 CheckMD5Function LoadedCheckMD5();
@@ -29,8 +34,8 @@ CheckMD5Function LoadedCheckMD5();
 // What one call of CheckMD5 gave back to its caller.
 struct CallOutcome {
     bool answer;                // AL
-    int32_t stackChange;        // bytes by which ESP moved across the pushes and the call
-    bool keptCallerRegisters;   // EBX, ESI, EDI and EBP as before the call
+    intptr_t stackChange;       // bytes by which the stack pointer moved across the arguments and the call
+    bool keptCallerRegisters;   // every register the caller may expect kept (checked_call.h)
 };
 
 CallOutcome CallCheckMD5(const char *fileName, const char *expectedText, ZelkoProgressMethod code, void *object);
