@@ -1,6 +1,6 @@
-// The i686 engine of ZELKO.dll, built with the DLL's own options, timed with
-// QueryPerformanceCounter over the same 256 MiB buffer as the native
-// benchmark. Prints the median of the rounds in MB/s.
+// The engine of ZELKO.dll (i686 or x64), built with the DLL's own options,
+// timed with QueryPerformanceCounter over the same 256 MiB buffer as the
+// native benchmark. Prints the median of the rounds in MB/s.
 // Usage: dll_engine_benchmark.exe [ROUNDS]
 #include <windows.h>
 

@@ -2,6 +2,7 @@
 # Installs what the build needs, builds and runs all the tests:
 #   native    libzelko.so: unit, robustness, tool and fuzz-corpus tests
 #   win32     ZELKO.dll under wine, loaded by cross-built test hosts
+#   win64     the 64-bit ZELKO.dll and the same hosts under 64-bit wine
 #   sanitize  the native tests under AddressSanitizer and UBSan
 #   tsan      the native tests under ThreadSanitizer
 # then the native tests under valgrind and the 5 GiB sparse-file check.
@@ -11,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-for preset in native win32 sanitize tsan; do
+for preset in native win32 win64 sanitize tsan; do
   echo "== preset $preset"
   cmake --preset "$preset" > /dev/null
   cmake --build --preset "$preset"

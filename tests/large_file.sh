@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # A sparse file of 5 GiB + 1 byte, beyond what 32 bits of size or offset
-# hold: CheckMD5 natively and in ZELKO.dll under wine must make ceil(S / 4 MiB)
-# progress calls, the last with 1000, and agree with md5sum's digest.
-# Takes about a minute; not part of the default test run.
-# Usage: tests/large_file.sh     (after scripts/test.sh, or with both presets built)
+# hold: CheckMD5 natively and in both ZELKO.dll builds (32-bit and 64-bit)
+# under wine must make ceil(S / 4 MiB) progress calls, the last with 1000,
+# and agree with md5sum's digest. Takes about a minute.
+# Usage: tests/large_file.sh     (after scripts/test.sh, or with the three presets built)
 set -euo pipefail
 [ "$#" -eq 0 ] || { echo "usage: $0" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-for preset in native win32; do
+presets=(native win32 win64)
+for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" --target timed_check > /dev/null
 done
 
@@ -23,17 +24,17 @@ calls=$(( (size + 4194304 - 1) / 4194304 ))
 
 passed=0
 failed=0
-for host in native wine; do
-  if [ "$host" = native ]; then
+for preset in "${presets[@]}"; do
+  if [ "$preset" = native ]; then
     result=$(build/native/timed_check "$file" "$digest")
   else
-    result=$(cmake/wine-run.sh build/win32/timed_check.exe "Z:${file//\//\\}" "$digest" | tr -d '\r')
+    result=$(cmake/wine-run.sh "build/$preset/timed_check.exe" "Z:${file//\//\\}" "$digest" | tr -d '\r')
   fi
   read -r seconds answer seen last <<<"$result"
   if [ "$answer" = OK ] && [ "$seen" -eq "$calls" ] && [ "$last" -eq 1000 ]; then
-    passed=$((passed + 1)); echo "ok: $host: $answer, $seen progress calls, last $last, ${seconds}s"
+    passed=$((passed + 1)); echo "ok: $preset: $answer, $seen progress calls, last $last, ${seconds}s"
   else
-    failed=$((failed + 1)); echo "FAILED: $host: $answer, $seen progress calls (expected $calls), last $last"
+    failed=$((failed + 1)); echo "FAILED: $preset: $answer, $seen progress calls (expected $calls), last $last"
   fi
 done
 rm -f "$file"
