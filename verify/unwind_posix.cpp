@@ -1,6 +1,8 @@
 // A C++ exception from the host's method unwinds through the run (whose
 // frames carry unwind tables) to this frame, whose destructor releases the
-// call's resources on the way. Built with -fexceptions; nothing is caught.
+// call's resources on the way: the unwinder's search phase passes this
+// frame by, and its cleanup phase runs the destructor. Built with
+// -fexceptions; nothing is caught.
 #include "platform.h"
 
 namespace {
