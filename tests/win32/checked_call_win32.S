@@ -1,4 +1,5 @@
 # See checked_call.h. 32-bit x86, AT&T syntax, mingw's leading underscore.
+# The n-th kept register holds n times 0x11111111 across the call.
 
         .text
 
@@ -12,34 +13,30 @@ _CallCheckMD5Checked:
         movl    20(%esp), %eax
         movl    %eax, checkedCall
         movl    %esp, checkedEsp
-        movl    $0x11111111, %ebx
-        movl    $0x22222222, %esi
-        movl    $0x33333333, %edi
-        movl    $0x44444444, %ebp
+        .set    sentinel, 0
+        .irp    register, ebx, esi, edi, ebp
+        .set    sentinel, sentinel + 0x11111111
+        movl    $sentinel, %\register
+        .endr
         pushl   12(%eax)
         pushl   8(%eax)
         pushl   4(%eax)
         pushl   (%eax)
         call    *16(%eax)
         movl    checkedCall, %ecx
-        movl    %eax, 20(%ecx)
+        movl    %eax, 20(%ecx)              # returned
         movl    %esp, %edx
         subl    checkedEsp, %edx
-        movl    %edx, 24(%ecx)
-        movl    $0, 28(%ecx)
+        movl    %edx, 24(%ecx)              # stackChange
+        movl    $0, 28(%ecx)                # changedRegisters
+        .set    sentinel, 0
+        .irp    register, ebx, esi, edi, ebp
+        .set    sentinel, sentinel + 0x11111111
         xorl    %edx, %edx
-        cmpl    $0x11111111, %ebx
+        cmpl    $sentinel, %\register
         setne   %dl
         addl    %edx, 28(%ecx)
-        cmpl    $0x22222222, %esi
-        setne   %dl
-        addl    %edx, 28(%ecx)
-        cmpl    $0x33333333, %edi
-        setne   %dl
-        addl    %edx, 28(%ecx)
-        cmpl    $0x44444444, %ebp
-        setne   %dl
-        addl    %edx, 28(%ecx)
+        .endr
         movl    checkedEsp, %esp
         popl    %edi
         popl    %esi
