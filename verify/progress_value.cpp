@@ -1,7 +1,7 @@
 #include "progress_value.h"
 
-// requested * 1000 can need 73 bits, more than any integer type of every
-// target holds, so the product is never formed. Instead the quotient and
+// requested * 1000 can need 73 bits, more than 64-bit arithmetic holds (and
+// i686 has nothing wider), so the product is never formed. Instead the quotient and
 // remainder of m * requested by size are carried while m runs through the
 // bits of 1000 from the top (m doubles, then grows by one where the bit is
 // set). The remainder stays below size, so every sum stays below
