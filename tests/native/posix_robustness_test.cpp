@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <valgrind/valgrind.h>
 
 #include <stdio.h>
 
@@ -43,7 +44,9 @@ constexpr bool MappingsAreOurs = true;
 
 int CountMappings()
 {
-    if (!MappingsAreOurs)
+    // Valgrind's translation cache grows in mappings of the process's own
+    // as new code runs, wherever the code happens to lie.
+    if (!MappingsAreOurs || RUNNING_ON_VALGRIND)
         return 0;
     std::ifstream maps("/proc/self/maps");
     int count = 0;
