@@ -35,8 +35,8 @@ expect "no entry point" "00000000" \
   "$(awk '$1 == "AddressOfEntryPoint" {print $2}' <<<"$headers")"
 expect "no TLS directory" "00000000 00000000" \
   "$(awk '/Thread Storage Directory/ {print $3, $4}' <<<"$headers")"
-expect "sections: code, constants and the linker's tables only" \
-  ".edata .eh_fram .idata .rdata .reloc .text " "$sections"
+expect "sections: code, constants, the version resource and the linker's tables only" \
+  ".edata .eh_fram .idata .rdata .reloc .rsrc .text " "$sections"
 
 # The run's own exception registration record needs SEH allowed in the image.
 characteristics=$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$headers")
