@@ -4,7 +4,8 @@
 #   win32     ZELKO.dll under wine, loaded by cross-built test hosts
 #   sanitize  the native tests under AddressSanitizer and UBSan
 #   tsan      the native tests under ThreadSanitizer
-# then the native tests under valgrind and the 5 GiB sparse-file check.
+# then the native tests under valgrind, the 5 GiB sparse-file check, and
+# the release packages (scripts/package.sh).
 # Usage: scripts/test.sh
 set -euo pipefail
 [ "$#" -eq 0 ] || { echo "usage: $0" >&2; exit 2; }
@@ -21,3 +22,5 @@ echo "== valgrind"
 tests/run_valgrind.sh build/native
 echo "== 5 GiB + 1 byte"
 tests/large_file.sh
+echo "== release packages"
+scripts/package.sh

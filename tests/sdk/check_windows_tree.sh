@@ -11,7 +11,8 @@
 set -euo pipefail
 [ "$#" -eq 7 ] || {
   echo "usage: $0 x86|x64 ARCH_DIR COMMON_DIR VERSION BUILD_PATH VERSION_INFO_EXE WINE_RUN" >&2; exit 2; }
-arch=$1 tree=$(realpath "$2") common=$3 version=$4 build_path=$5 version_info=$6 wine_run=$7
+arch=$1 tree=$(realpath "$2") common=$3 version=$4 build_path=$5
+version_info=$(realpath "$6") wine_run=$(realpath "$7")
 major=${version%%.*} minor=${version#*.}
 minor=${minor%%.*}
 

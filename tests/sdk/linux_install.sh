@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# The native SDK as a Linux user takes it. Builds the library and the tool
+# The native SDK as a Linux user takes it: builds the library and the tool
 # alone, with GoogleTest, Google Benchmark and OpenSSL hidden from CMake,
-# installs them, moves the installed tree elsewhere, and checks that:
-#   - the layout, SONAME and symbolic links are the usual ones, the binaries
-#     are stripped, and no installed file names the build folder;
-#   - the tool runs from the moved tree with no environment variable;
-#   - a consumer builds with find_package(zelko) and one with pkg-config,
-#     and both verify a file; a newer major version is refused.
+# installs them, moves the installed tree elsewhere and checks the moved
+# tree with check_linux_tree.sh.
 # Usage: tests/sdk/linux_install.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 [ "$#" -eq 3 ] || { echo "usage: $0 SOURCE_DIR WORK_DIR VERSION" >&2; exit 2; }
 source_dir=$(realpath "$1") work=$2 version=$3
-major=${version%%.*}
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -24,58 +19,5 @@ cmake -S "$source_dir" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_T
 cmake --build "$build" > "$work/build.log"
 cmake --install "$build" --prefix "$work/first" > "$work/install.log"
 mv "$work/first" "$work/moved"
-tree=$work/moved
+exec "$source_dir/tests/sdk/check_linux_tree.sh" "$work/moved" "$version" "$build" "$work/checks"
 
-failures=0
-expect() { # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"; echo "  expected: $2"; echo "  actual:   $3"
-    failures=$((failures + 1))
-  fi
-}
-
-expect "installed files" \
-  "bin/zelko-check include/zelko/zelko.h lib/cmake/zelko/zelko-config-version.cmake lib/cmake/zelko/zelko-config.cmake lib/cmake/zelko/zelko-targets-release.cmake lib/cmake/zelko/zelko-targets.cmake lib/libzelko.so lib/libzelko.so.$major lib/libzelko.so.$version lib/pkgconfig/zelko.pc share/doc/zelko/copyright" \
-  "$(cd "$tree" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort | tr '\n' ' ' | sed 's/ $//')"
-expect "libzelko.so -> libzelko.so.$major -> libzelko.so.$version" "libzelko.so.$major libzelko.so.$version" \
-  "$(readlink "$tree/lib/libzelko.so") $(readlink "$tree/lib/libzelko.so.$major")"
-expect "SONAME" "libzelko.so.$major" \
-  "$(readelf -d "$tree/lib/libzelko.so.$version" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')"
-for binary in bin/zelko-check "lib/libzelko.so.$version"; do
-  expect "$binary: stripped" "" \
-    "$(readelf -S --wide "$tree/$binary" | grep -o -E '\.(debug_[a-z_]*|symtab)' | sort -u | tr '\n' ' ')"
-done
-expect "no installed file names the build folder" "" "$(grep -r -l -F "$build" "$tree" || true)"
-expect "license" "yes" "$(cmp -s "$source_dir/LICENSE" "$tree/share/doc/zelko/copyright" && echo yes)"
-
-printf 'abc' > "$work/abc"
-digest=900150983cd24fb0d6963f7d28e17f72
-expect "the moved tree's tool, with no environment variable" "$work/abc: OK" \
-  "$(env -u LD_LIBRARY_PATH "$tree/bin/zelko-check" "$work/abc" "$digest")"
-expect "zelko-check --version" "zelko-check (ZELKO) $version" \
-  "$("$tree/bin/zelko-check" --version | head -n 1)"
-
-consumer_expect() { # description, program
-  local status=0 output
-  output=$("$2" "$work/abc" "$digest") || status=$?
-  expect "$1" "0: ZELKO $version: $work/abc: OK after 1 progress calls" "$status: $output"
-}
-cmake -S "$source_dir/tests/sdk/consumer" -B "$work/cmake-consumer" -G Ninja \
-  "-DCMAKE_PREFIX_PATH=$tree" "-DZELKO_REQUIRED_VERSION=$version" > "$work/cmake-consumer.log"
-cmake --build "$work/cmake-consumer" >> "$work/cmake-consumer.log"
-consumer_expect "find_package(zelko $version) consumer" "$work/cmake-consumer/consumer"
-expect "find_package(zelko $((major + 1))) refused" refused \
-  "$(cmake -S "$source_dir/tests/sdk/consumer" -B "$work/cmake-newer" -G Ninja "-DCMAKE_PREFIX_PATH=$tree" \
-       "-DZELKO_REQUIRED_VERSION=$((major + 1))" > "$work/cmake-newer.log" 2>&1 || echo refused)"
-
-export PKG_CONFIG_PATH=$tree/lib/pkgconfig
-expect "pkg-config --modversion zelko" "$version" "$(pkg-config --modversion zelko)"
-# shellcheck disable=SC2046 # pkg-config's flags are words
-cc -Wall -Wextra -Werror -o "$work/pkg-config-consumer" "$source_dir/tests/sdk/consumer/consumer.c" \
-  $(pkg-config --cflags --libs zelko) "-Wl,-rpath,$(pkg-config --variable=libdir zelko)"
-consumer_expect "pkg-config --cflags --libs zelko consumer" "$work/pkg-config-consumer"
-
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all Linux SDK checks passed"

@@ -12,7 +12,7 @@
 #   INCLUDE_DIR holds zelko/zelko.h; ARCH_DIR holds bin/ZELKO.dll and lib/.
 set -euo pipefail
 [ "$#" -eq 5 ] || { echo "usage: $0 x86|x64 INCLUDE_DIR ARCH_DIR WORK_DIR WINE_RUN" >&2; exit 2; }
-arch=$1 include=$(realpath "$2") sdk=$(realpath "$3") work=$4 wine_run=$5
+arch=$1 include=$(realpath "$2") sdk=$(realpath "$3") work=$4 wine_run=$(realpath "$5")
 here=$(cd "$(dirname "$0")" && pwd)
 
 case "$arch" in
