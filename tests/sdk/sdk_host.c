@@ -9,8 +9,14 @@
  * and exits 0 exactly when every answer and every progress call was right. */
 #include <zelko/zelko.h>
 
+/* Compiled as C++ too: the system's calls and the entry point keep C names. */
+#ifdef __cplusplus
+#define HOST_C extern "C"
+#else
+#define HOST_C
+#endif
 typedef void *Handle;
-#define ZELKO_IMPORT __declspec(dllimport)
+#define ZELKO_IMPORT HOST_C __declspec(dllimport)
 ZELKO_IMPORT Handle __stdcall CreateFileA(const char *name, unsigned long access, unsigned long share,
                                           void *security, unsigned long disposition,
                                           unsigned long attributes, Handle templateFile);
@@ -77,7 +83,7 @@ static int Verify(const char *path, const char *digest, int stopAtCall, struct P
     return CheckMD5(path, digest, OnProgressAdapter, progress);
 }
 
-void HostMain(void)
+HOST_C void HostMain(void)
 {
     char digest[33];
     unsigned long got = 0;
