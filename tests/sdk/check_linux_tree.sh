@@ -9,22 +9,12 @@
 # Usage: tests/sdk/check_linux_tree.sh TREE VERSION BUILD_PATH WORK_DIR
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 TREE VERSION BUILD_PATH WORK_DIR" >&2; exit 2; }
-tree=$(realpath "$1") version=$2 build=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/checks.sh"
+source_dir=$(cd "$here/../.." && pwd)
+tree=$(realpath "$1") version=$2 build=$3 work=$(fresh_folder "$4")
 major=${version%%.*}
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-work=$(realpath "$work")
 
-failures=0
-expect() { # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"; echo "  expected: $2"; echo "  actual:   $3"
-    failures=$((failures + 1))
-  fi
-}
 
 # The exported targets' per-configuration file is named for the build type.
 expect "installed files" \
@@ -69,5 +59,4 @@ cc -Wall -Wextra -Werror -o "$work/pkg-config-consumer" "$source_dir/tests/sdk/c
   $(pkg-config --cflags --libs zelko) "-Wl,-rpath,$(pkg-config --variable=libdir zelko)"
 consumer_expect "pkg-config --cflags --libs zelko consumer" "$work/pkg-config-consumer"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all Linux SDK checks passed"
+finish "all Linux SDK checks passed"

@@ -9,33 +9,11 @@
 #   WORK_DIR must lie inside a Windows build folder, whose wine prefix is used.
 set -euo pipefail
 [ "$#" -eq 6 ] || { echo "usage: $0 ZIP DEB VERSION WORK_DIR VERSION_INFO_EXE WINE_RUN" >&2; exit 2; }
-zip=$(realpath "$1") deb=$(realpath "$2") version=$3 work=$4
-version_info=$(realpath "$5") wine_run=$(realpath "$6")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/checks.sh"
 source_dir=$(cd "$here/../.." && pwd)
-
-rm -rf "$work"
-mkdir -p "$work"
-work=$(realpath "$work")
-failures=0
-expect() { # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"; echo "  expected: $2"; echo "  actual:   $3"
-    failures=$((failures + 1))
-  fi
-}
-run() { # description, command... (its output is shown on failure)
-  local description=$1 output
-  shift
-  if output=$("$@" 2>&1); then
-    echo "ok: $description"
-  else
-    echo "FAILED: $description"; echo "$output"
-    failures=$((failures + 1))
-  fi
-}
+zip=$(realpath "$1") deb=$(realpath "$2") version=$3 work=$(fresh_folder "$4")
+version_info=$(realpath "$5") wine_run=$(realpath "$6")
 
 expect "zip name" "ZELKO-$version-windows.zip" "$(basename "$zip")"
 unzip -q "$zip" -d "$work/zip"
@@ -67,5 +45,4 @@ expect "deb holds /usr alone" usr "$(ls "$work/deb")"
 run "deb: the SDK under /usr" "$here/check_linux_tree.sh" "$work/deb/usr" "$version" "$source_dir/build" \
   "$work/deb-checks"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all package checks passed"
+finish "all package checks passed"

@@ -11,20 +11,12 @@
 set -euo pipefail
 [ "$#" -eq 7 ] || {
   echo "usage: $0 x86|x64 ARCH_DIR COMMON_DIR VERSION BUILD_PATH VERSION_INFO_EXE WINE_RUN" >&2; exit 2; }
+source "$(dirname "$0")/checks.sh"
 arch=$1 tree=$(realpath "$2") common=$3 version=$4 build_path=$5
 version_info=$(realpath "$6") wine_run=$(realpath "$7")
 major=${version%%.*} minor=${version#*.}
 minor=${minor%%.*}
 
-failures=0
-expect() { # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"; echo "  expected: $2"; echo "  actual:   $3"
-    failures=$((failures + 1))
-  fi
-}
 
 for file in "$tree"/{bin/ZELKO.dll,bin/zelko-check.exe,lib/ZELKO.lib,lib/libZELKO.dll.a,lib/ZELKO.def} \
             "$common"/{include/zelko/zelko.h,README.md,LICENSE}; do
@@ -69,5 +61,4 @@ expect "zelko-check.exe: version resource" \
 expect "zelko-check.exe --version" "zelko-check (ZELKO) $version" \
   "$("$wine_run" "$tree/bin/zelko-check.exe" --version | head -n 1 | tr -d '\r')"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all $arch SDK tree checks passed"
+finish "all $arch SDK tree checks passed"

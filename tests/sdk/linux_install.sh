@@ -6,11 +6,8 @@
 # Usage: tests/sdk/linux_install.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 [ "$#" -eq 3 ] || { echo "usage: $0 SOURCE_DIR WORK_DIR VERSION" >&2; exit 2; }
-source_dir=$(realpath "$1") work=$2 version=$3
-
-rm -rf "$work"
-mkdir -p "$work"
-work=$(realpath "$work")
+source "$(dirname "$0")/checks.sh"
+source_dir=$(realpath "$1") work=$(fresh_folder "$2") version=$3
 build=$work/build
 cmake -S "$source_dir" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DZELKO_BUILD_BENCHMARKS=OFF \

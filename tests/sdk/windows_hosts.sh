@@ -13,8 +13,9 @@
 #   INCLUDE_DIR holds zelko/zelko.h; ARCH_DIR holds bin/ZELKO.dll and lib/.
 set -euo pipefail
 [ "$#" -eq 5 ] || { echo "usage: $0 x86|x64 INCLUDE_DIR ARCH_DIR WORK_DIR WINE_RUN" >&2; exit 2; }
-arch=$1 include=$(realpath "$2") sdk=$(realpath "$3") work=$4 wine_run=$(realpath "$5")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/checks.sh"
+arch=$1 include=$(realpath "$2") sdk=$(realpath "$3") work=$(fresh_folder "$4") wine_run=$(realpath "$5")
 
 case "$arch" in
   x86) mingw=i686-w64-mingw32 msvc=i686-pc-windows-msvc entry=_HostMain safeseh=/SAFESEH ;;
@@ -23,8 +24,6 @@ case "$arch" in
 esac
 clang_cl=$(command -v clang-cl || command -v clang-cl-14)
 
-rm -rf "$work"
-mkdir -p "$work"
 cd "$work"
 # Three chunks of the library's smallest size and a few bytes more.
 head -c 1572900 /dev/urandom > fixture.bin
@@ -40,8 +39,6 @@ else
   llvm-dlltool -m i386:x86-64 -d kernel32.def -l kernel32.lib
 fi
 
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 hosts=()
 build() { # name, command...
@@ -103,5 +100,4 @@ C
   fi
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all $arch hosts built and verified"
+finish "all $arch hosts built and verified"
