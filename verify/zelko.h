@@ -55,13 +55,16 @@ typedef void(__cdecl *ZelkoProgressMethod)(struct ZelkoRegisterForm *onlyTheAdap
  * so no optimisation level gives the compiler a reason to touch the frame.
  * EBP keeps the adapter's own stack pointer, so the plain function may be
  * __cdecl or __stdcall (/Gd or /Gz); it keeps EBX, ESI, EDI and EBP itself,
- * as every C function does. */
+ * as every C function does. The unused parameter is named, as C requires,
+ * with warning C4100 (unreferenced parameter) off for the adapter alone. */
 #define ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction)                                   \
+    __pragma(warning(push)) __pragma(warning(disable : 4100))                                \
     static __declspec(naked) void __cdecl AdapterName(struct ZelkoRegisterForm *unused)     \
     {                                                                                        \
         __asm { __asm push ebp __asm mov ebp, esp __asm push edx __asm push eax              \
                 __asm call PlainFunction __asm mov esp, ebp __asm pop ebp __asm ret }        \
-    }
+    }                                                                                        \
+    __pragma(warning(pop))
 #elif defined(__GNUC__) && defined(__i386__)
 #define ZELKO_PROGRESS_CONVENTION __attribute__((regparm(2)))
 #elif defined(__i386__) || defined(__i386) || defined(_M_IX86) || defined(_X86_)

@@ -3,7 +3,8 @@
 # SDK supports and runs each host under wine:
 #   MinGW GCC (as C and C++) and MinGW Clang linking -lZELKO
 #   (libZELKO.dll.a);
-#   clang-cl at /Od and /O2, as C and C++, with lld-link and ZELKO.lib, as
+#   clang-cl at /Od and /O2, as C and C++, and with __stdcall as the
+#   default convention (/Gz), with lld-link and ZELKO.lib, as
 #   MSVC's compiler and linker would (on x86 with /SAFESEH, and with none of
 #   the macros that only GCC and Clang define, as MSVC defines none of them).
 # On x86 it also shows that the header refuses what would go wrong: a plain
@@ -55,16 +56,18 @@ gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$h
 build mingw-gcc "$mingw-gcc" "${gnu_flags[@]}" -o mingw-gcc.exe
 build mingw-g++ "$mingw-g++" -x c++ -fno-exceptions "${gnu_flags[@]}" -o mingw-g++.exe
 build mingw-clang clang "--target=$mingw" "${gnu_flags[@]}" -o mingw-clang.exe
-clang_cl_host() { # name, optimisation level, language (/TC or /TP)
-  "$clang_cl" "--target=$msvc" /nologo /W4 /WX /GS- "/$2" "$3" /U__i386__ /U__clang__ /U__GNUC__ \
+clang_cl_host() { # name, optimisation level, language (/TC or /TP), default convention
+  "$clang_cl" "--target=$msvc" /nologo /W4 /WX /GS- "/$2" "$3" "$4" /U__i386__ /U__clang__ /U__GNUC__ \
     "/I$include" /c "/Fo$1.obj" -- "$here/sdk_host.c" &&
   lld-link /nologo $safeseh /ENTRY:HostMain /NODEFAULTLIB /SUBSYSTEM:CONSOLE "/OUT:$1.exe" \
     "$1.obj" "$sdk/lib/ZELKO.lib" kernel32.lib
 }
 for level in Od O2; do
-  build "clang-cl-$level" clang_cl_host "clang-cl-$level" "$level" /TC
-  build "clang-cl-$level-c++" clang_cl_host "clang-cl-$level-c++" "$level" /TP
+  build "clang-cl-$level" clang_cl_host "clang-cl-$level" "$level" /TC /Gd
+  build "clang-cl-$level-c++" clang_cl_host "clang-cl-$level-c++" "$level" /TP /Gd
 done
+# The plain function __stdcall, as /Gz makes every undecorated function.
+build clang-cl-O2-Gz clang_cl_host clang-cl-O2-Gz O2 /TC /Gz
 
 for host in "${hosts[@]}"; do
   status=0
