@@ -15,7 +15,7 @@ for preset in native win32 win64; do
   cmake --build --preset "$preset" > /dev/null
 done
 for build in build/win32 build/native; do
-  cpack --config "$build/CPackConfig.cmake" > "$build/cpack.log" ||
+  cpack --config "$build/CPackConfig.cmake" > "$build/cpack.log" 2>&1 ||
     { cat "$build/cpack.log" >&2; exit 1; }
 done
 
