@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs a Windows program of the build (32-bit or 64-bit) under wine, in a
-# wine prefix of the build's own, with no installer dialogs and no debug
-# chatter.
+# Runs a Windows program (32-bit or 64-bit) under wine, with no installer
+# dialogs and no debug chatter. A program inside a build tree runs in that
+# build's own wine prefix; any other (an installed SDK, an unpacked package)
+# in one prefix of the user's, ~/.cache/zelko/wineprefix, so that nothing is
+# written beside it. The first start, which creates the prefix, says nothing
+# unless it fails.
 # Usage: cmake/wine-run.sh PROGRAM.exe [ARGUMENT...]
 set -euo pipefail
 [ "$#" -ge 1 ] || { echo "usage: $0 PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
@@ -11,21 +14,37 @@ build_dir=$(cd "$(dirname "$1")" && pwd)
 while [ "$build_dir" != / ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
   build_dir=$(dirname "$build_dir")
 done
-[ "$build_dir" != / ] || build_dir=$(cd "$(dirname "$1")" && pwd)
-export WINEPREFIX="${ZELKO_WINEPREFIX:-$build_dir/wineprefix}"
+if [ "$build_dir" != / ]; then
+  default_prefix=$build_dir/wineprefix
+else
+  default_prefix=${XDG_CACHE_HOME:-$HOME/.cache}/zelko/wineprefix
+fi
+export WINEPREFIX="${ZELKO_WINEPREFIX:-$default_prefix}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# A 64-bit program (PE machine 0x8664) needs a 64-bit prefix, which runs
-# 32-bit programs too: a new one is made so, and a 32-bit one is refused.
-pe_header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
-machine=$(od -An -tx2 -j$((pe_header + 4)) -N2 "$1" | tr -d ' ')
-if [ "$machine" = 8664 ]; then
-  if [ ! -d "$WINEPREFIX" ]; then
-    export WINEARCH=win64
-  elif grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
+# A new prefix is a 64-bit one, which runs 32-bit programs too. An old
+# 32-bit prefix cannot run a 64-bit program (PE machine 0x8664): say so.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  # Programs started at the same time create the prefix once.
+  exec 9> "$WINEPREFIX.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log=$WINEPREFIX.log
+    if ! { WINEARCH=win64 wineboot --init && wineserver --wait; } > "$log" 2>&1; then
+      echo "$0: wine could not create its prefix $WINEPREFIX:" >&2
+      cat "$log" >&2
+      exit 1
+    fi
+  fi
+  exec 9>&-
+else
+  pe_header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+  machine=$(od -An -tx2 -j$((pe_header + 4)) -N2 "$1" | tr -d ' ')
+  if [ "$machine" = 8664 ] && grep -q '^#arch=win32' "$WINEPREFIX/system.reg"; then
     echo "$0: $WINEPREFIX is a 32-bit wine prefix, which cannot run $1; remove it" >&2
     exit 1
   fi
 fi
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 exec wine "$@"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Brings a fresh Debian 12 machine to what the build and the tests need.
-# Idempotent: packages already present are left as they are.
+# Idempotent: packages already present are left as they are. It says in a
+# line what it installs; apt's own output goes to build/install-deps.log,
+# shown only when the installation fails.
 # Usage: scripts/install-deps.sh   (as root, or with sudo available)
 set -euo pipefail
+[ "$#" -eq 0 ] || { echo "usage: $0" >&2; exit 2; }
 
 packages=(
   cmake ninja-build g++ make
@@ -12,6 +15,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
   valgrind coreutils time util-linux bsdutils bc
+  lld llvm pkgconf dpkg-dev unzip
 )
 
 as_root() {
@@ -24,14 +28,24 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+[ "${#missing[@]}" -gt 0 ] || exit 0
 
-if [ "${#missing[@]}" -eq 0 ]; then
-  exit 0
+log_dir=$(cd "$(dirname "$0")/.." && pwd)/build
+mkdir -p "$log_dir"
+log=$log_dir/install-deps.log
+echo "Installing ${#missing[@]} Debian packages (a few minutes; apt's output goes to $log):"
+echo "  ${missing[*]}"
+install() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update -q
+  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+if ! install > "$log" 2>&1; then
+  cat "$log" >&2
+  echo "$0: installing the packages failed; apt's output is above and in $log" >&2
+  exit 1
 fi
-
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
-fi
-export DEBIAN_FRONTEND=noninteractive
-as_root apt-get update -q
-as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+echo "Installed."

@@ -5,7 +5,8 @@
 #   win64     the 64-bit ZELKO.dll and the same hosts under 64-bit wine
 #   sanitize  the native tests under AddressSanitizer and UBSan
 #   tsan      the native tests under ThreadSanitizer
-# then the native tests under valgrind and the 5 GiB sparse-file check.
+# then the native tests under valgrind, the 5 GiB sparse-file check, and
+# the release packages (scripts/package.sh).
 # Usage: scripts/test.sh
 set -euo pipefail
 [ "$#" -eq 0 ] || { echo "usage: $0" >&2; exit 2; }
@@ -22,3 +23,5 @@ echo "== valgrind"
 tests/run_valgrind.sh build/native
 echo "== 5 GiB + 1 byte"
 tests/large_file.sh
+echo "== release packages"
+scripts/package.sh

@@ -45,15 +45,15 @@ expect "no TLS directory" "0 0" \
   "$(awk '/Thread Storage Directory/ {print $3, $4}' <<<"$headers" | while read -r address size; do echo "$((16#$address)) $((16#$size))"; done)"
 
 if [ "$objdump" = i686-w64-mingw32-objdump ]; then
-  expect "sections: code, constants and the linker's tables only" \
-    ".edata .idata .rdata .reloc .text " "$sections"
+  expect "sections: code, constants, the version resource and the linker's tables only" \
+    ".edata .idata .rdata .reloc .rsrc .text " "$sections"
   # The run's own exception registration record needs SEH allowed in the image.
   characteristics=$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$headers")
   expect "structured exception handlers allowed (no NO_SEH flag)" 0 "$(( 0x$characteristics & 0x400 ))"
 else
   # x64 code addresses its data relative to RIP, so there is nothing to relocate.
-  expect "sections: code, constants, unwind tables and the linker's tables only" \
-    ".edata .idata .pdata .rdata .text .xdata " "$sections"
+  expect "sections: code, constants, unwind tables, the version resource and the linker's tables only" \
+    ".edata .idata .pdata .rdata .rsrc .text .xdata " "$sections"
   expect "one unwind handler, registered for the unwind phase only" "1 UNW_FLAG_UHANDLER" \
     "$(grep -o 'Flags: .*' <<<"$headers" | grep -v 'Flags: none' | sed 's/Flags: //' | sort | uniq -c | sed 's/^ *//')"
   # Every instruction of .text lies in a function that has an unwind entry.

@@ -16,7 +16,7 @@
 namespace {
 
 const char Tool[] = "zelko-check";
-const char Version[] = "0.1.0";
+const char Version[] = ZELKO_VERSION_STRING;
 constexpr int ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitInterrupted = 130;
 
 void PrintHelp()

@@ -1,0 +1,80 @@
+# What cmake --install lays out: the library, its header and zelko-check,
+# and for each platform what its hosts' toolchains link with.
+#   Windows: bin/ZELKO.dll, bin/zelko-check.exe, lib/ZELKO.lib (MSVC-style
+#            hosts), lib/libZELKO.dll.a (MinGW), lib/ZELKO.def,
+#            include/zelko/zelko.h, README.md (for host authors), LICENSE
+#   Linux:   lib/libzelko.so.MAJOR..., bin/zelko-check, include/zelko/zelko.h,
+#            lib/cmake/zelko/ (zelko::zelko), lib/pkgconfig/zelko.pc,
+#            share/doc/zelko/copyright
+# Component Binaries holds what differs between processors, Common the rest,
+# so that one Windows package can hold two processors' Binaries.
+
+# Installed binaries carry no debug sections, with or without --strip.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT Binaries)
+install(FILES verify/zelko.h DESTINATION include/zelko COMPONENT Common)
+install(TARGETS zelko-check RUNTIME DESTINATION bin COMPONENT Binaries)
+
+if(WIN32)
+  # The import library of MSVC-style linkers (link, lld-link), made by LLVM's
+  # dlltool as short import members, which carry no code and so suit
+  # /SAFESEH. On x86 a host's __stdcall declaration refers to
+  # _CheckMD5@16, which the library reaches under its undecorated name
+  # (-k); x64 has one calling convention and no decoration at all.
+  find_program(ZELKO_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(msvc_machine i386)
+    set(msvc_kill_at -k)
+    set(host_def ${PROJECT_SOURCE_DIR}/ZELKO.def)
+  else()
+    set(msvc_machine i386:x86-64)
+    set(msvc_kill_at)
+    set(host_def ${PROJECT_SOURCE_DIR}/ZELKO-x64.def)
+  endif()
+  set(msvc_import_library ${CMAKE_BINARY_DIR}/ZELKO.lib)
+  add_custom_command(OUTPUT ${msvc_import_library}
+    COMMAND ${ZELKO_LLVM_DLLTOOL} -m ${msvc_machine} -d ${host_def} -D ZELKO.dll ${msvc_kill_at}
+            -l ${msvc_import_library}
+    DEPENDS ${host_def}
+    COMMENT "Import library ZELKO.lib")
+  add_custom_target(ZELKO_msvc_import_library ALL DEPENDS ${msvc_import_library})
+
+  get_target_property(mingw_import_library ZELKO::import IMPORTED_LOCATION)
+  install(TARGETS ZELKO RUNTIME DESTINATION bin COMPONENT Binaries)
+  install(FILES ${msvc_import_library} ${mingw_import_library} DESTINATION lib COMPONENT Binaries)
+  # Each processor's folder holds its own module definition as ZELKO.def.
+  install(FILES ${host_def} DESTINATION lib RENAME ZELKO.def COMPONENT Binaries)
+
+  # The README's section for host authors and the license, beside the folders.
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+  if(NOT readme MATCHES "\n(## For host authors\n.*)")
+    message(FATAL_ERROR "README.md has no section \"For host authors\"")
+  endif()
+  string(REGEX REPLACE "\n## .*" "" host_authors "${CMAKE_MATCH_1}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sdk-readme/README.md
+       CONTENT "# ZELKO ${PROJECT_VERSION} for Windows hosts\n\n${host_authors}")
+  install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE DESTINATION . COMPONENT Common)
+else()
+  set_target_properties(zelko PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    EXPORT_NAME zelko)
+  install(TARGETS zelko EXPORT zelko-targets
+          LIBRARY DESTINATION lib COMPONENT Binaries
+          INCLUDES DESTINATION include)
+
+  include(CMakePackageConfigHelpers)
+  set(package_dir lib/cmake/zelko)
+  install(EXPORT zelko-targets NAMESPACE zelko:: DESTINATION ${package_dir} COMPONENT Binaries)
+  configure_package_config_file(cmake/zelko-config.cmake.in ${CMAKE_BINARY_DIR}/package/zelko-config.cmake
+                                INSTALL_DESTINATION ${package_dir})
+  write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/zelko-config-version.cmake
+                                   COMPATIBILITY SameMajorVersion)
+  install(FILES ${CMAKE_BINARY_DIR}/package/zelko-config.cmake
+                ${CMAKE_BINARY_DIR}/package/zelko-config-version.cmake
+          DESTINATION ${package_dir} COMPONENT Binaries)
+
+  configure_file(cmake/zelko.pc.in ${CMAKE_BINARY_DIR}/package/zelko.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/package/zelko.pc DESTINATION lib/pkgconfig COMPONENT Binaries)
+  install(FILES LICENSE DESTINATION share/doc/zelko RENAME copyright COMPONENT Common)
+endif()

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The native SDK as a Linux user takes it: builds the library and the tool
+# alone, with GoogleTest, Google Benchmark and OpenSSL hidden from CMake,
+# installs them, moves the installed tree elsewhere and checks the moved
+# tree with check_linux_tree.sh.
+# Usage: tests/sdk/linux_install.sh SOURCE_DIR WORK_DIR VERSION
+set -euo pipefail
+[ "$#" -eq 3 ] || { echo "usage: $0 SOURCE_DIR WORK_DIR VERSION" >&2; exit 2; }
+source "$(dirname "$0")/checks.sh"
+source_dir=$(realpath "$1") work=$(fresh_folder "$2") version=$3
+build=$work/build
+cmake -S "$source_dir" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DZELKO_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_OpenSSL=ON > "$work/configure.log"
+cmake --build "$build" > "$work/build.log"
+cmake --install "$build" --prefix "$work/first" > "$work/install.log"
+mv "$work/first" "$work/moved"
+exec "$source_dir/tests/sdk/check_linux_tree.sh" "$work/moved" "$version" "$build" "$work/checks"
+
