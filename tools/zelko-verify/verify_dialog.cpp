@@ -1,0 +1,565 @@
+#include "verify_dialog.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include "digest_source.h"
+#include "progress_text.h"
+#include "resource_ids.h"
+#include "state_log.h"
+
+namespace {
+
+const wchar_t ProgramName[] = L"ZELKO Verify";
+constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
+#define WM_WINDOW_SHOWN (WM_APP + 3)
+
+// Colours of the result, chosen to read on the light dialog face.
+const COLORREF VerifiedColour = RGB(0, 138, 62);
+const COLORREF MismatchColour = RGB(196, 28, 36);
+const COLORREF UnreadableColour = RGB(168, 98, 0);
+
+enum class Shown { Nothing, Verified, DoesNotMatch, CouldNotBeRead, Cancelled };
+
+struct Window {
+    HWND dialog = nullptr;
+    CheckMD5Function checkMD5 = nullptr;
+    std::wstring initialFile;
+
+    Run *current = nullptr; // the run the window shows; null when idle
+    Run *runs = nullptr;    // every run whose worker has not finished yet
+
+    Shown shown = Shown::Nothing;
+    std::wstring lookedUpFile;     // the file whose lists were last read
+    bool expectedFromList = false; // the expected box holds a list's digest
+    bool settingExpected = false;  // the box changes by our hand, not the user's
+};
+
+HWND Item(Window *window, int id)
+{
+    return GetDlgItem(window->dialog, id);
+}
+
+std::wstring ItemText(Window *window, int id)
+{
+    const HWND item = Item(window, id);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(item, &text[0], static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring FileName(const std::wstring &path)
+{
+    return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring SystemMessage(DWORD error)
+{
+    wchar_t *text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::wstring message = length > 0 ? std::wstring(text, length) : L"Error " + std::to_wstring(error) + L".";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
+        message.pop_back();
+    return message;
+}
+
+void SetTitle(Window *window, const std::wstring &state, const std::wstring &path)
+{
+    const std::wstring title =
+        state.empty() ? ProgramName : state + L" \u00b7 " + FileName(path) + L" \u2014 " + ProgramName;
+    SetWindowTextW(window->dialog, title.c_str());
+}
+
+void SetBar(Window *window, int32_t perMille)
+{
+    SendMessageW(Item(window, IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(perMille), 0);
+}
+
+void ShowResult(Window *window, Shown shown, const std::wstring &detail)
+{
+    window->shown = shown;
+    InvalidateRect(Item(window, IDC_RESULT), nullptr, TRUE);
+    SetDlgItemTextW(window->dialog, IDC_RESULT_DETAIL, detail.c_str());
+}
+
+void ClearResult(Window *window)
+{
+    ShowResult(window, Shown::Nothing, L"");
+    SetBar(window, 0);
+    SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"");
+    SetTitle(window, L"", L"");
+}
+
+// Idle: the boxes and Verify take input, and the second button closes.
+// Running: only Cancel does, and Esc reaches it as well.
+void SetRunning(Window *window, bool running)
+{
+    const HWND cancel = Item(window, IDCANCEL);
+    if (running)
+        SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(cancel), TRUE);
+    SendMessageW(Item(window, IDC_FILE), EM_SETREADONLY, running, 0);
+    SendMessageW(Item(window, IDC_EXPECTED), EM_SETREADONLY, running, 0);
+    EnableWindow(Item(window, IDC_BROWSE), !running);
+    DragAcceptFiles(window->dialog, !running);
+    EnableWindow(Item(window, IDOK), !running);
+    SetWindowTextW(cancel, running ? L"Cancel" : L"Close");
+    if (!running)
+        SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(window, IDOK)), TRUE);
+    LogState(running ? "state running" : "state idle");
+}
+
+void SetExpected(Window *window, const std::wstring &text, const std::wstring &source)
+{
+    window->settingExpected = true;
+    SetDlgItemTextW(window->dialog, IDC_EXPECTED, text.c_str());
+    window->settingExpected = false;
+    SetDlgItemTextW(window->dialog, IDC_EXPECTED_SOURCE, source.c_str());
+}
+
+// Fills the expected box from a check list beside the file, unless the user
+// has typed a digest of their own.
+void LookUpExpected(Window *window, const std::wstring &file)
+{
+    window->lookedUpFile = file;
+    if (!window->expectedFromList && !ItemText(window, IDC_EXPECTED).empty())
+        return;
+    std::string digest;
+    std::wstring listPath;
+    if (!file.empty() && DigestFromListBeside(file, &digest, &listPath)) {
+        SetExpected(window, std::wstring(digest.begin(), digest.end()), L"From " + listPath);
+        window->expectedFromList = true;
+        LogState("expected " + digest + " " + Utf8(listPath));
+    } else if (window->expectedFromList) {
+        SetExpected(window, L"", L"");
+        window->expectedFromList = false;
+    }
+}
+
+void ChooseFile(Window *window, const std::wstring &file)
+{
+    SetDlgItemTextW(window->dialog, IDC_FILE, file.c_str());
+    ClearResult(window);
+    LookUpExpected(window, file);
+}
+
+void Browse(Window *window)
+{
+    std::wstring path(32768, L'\0');
+    const std::wstring current = ItemText(window, IDC_FILE);
+    if (current.size() < path.size())
+        current.copy(&path[0], current.size());
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window->dialog;
+    dialog.lpstrFilter = L"All files (*.*)\0*.*\0";
+    dialog.lpstrFile = &path[0];
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrTitle = L"Choose the file to verify";
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (GetOpenFileNameW(&dialog))
+        ChooseFile(window, path.c_str());
+}
+
+void OnDropFiles(Window *window, HDROP drop)
+{
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    DragQueryFileW(drop, 0, &path[0], length + 1);
+    DragFinish(drop);
+    path.resize(length);
+    if (window->current == nullptr && !path.empty())
+        ChooseFile(window, path);
+}
+
+// CheckMD5 takes the name in the active code page: UTF-8 through the
+// manifest on Windows 10 1903 and later, a legacy code page before. A name
+// that the code page cannot spell is refused here, not guessed at.
+bool ToActiveCodePage(const std::wstring &path, std::string *ansi)
+{
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL defaulted = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, flags, path.c_str(), -1, nullptr, 0, nullptr,
+                                           utf8 ? nullptr : &defaulted);
+    if (length <= 0 || defaulted)
+        return false;
+    ansi->assign(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, flags, path.c_str(), -1, &(*ansi)[0], length, nullptr, nullptr);
+    ansi->resize(static_cast<size_t>(length) - 1);
+    return true;
+}
+
+bool FullPath(const std::wstring &path, std::wstring *full)
+{
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0)
+        return false;
+    full->assign(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, &(*full)[0], nullptr);
+    if (length == 0 || length >= needed)
+        return false;
+    full->resize(length);
+    return true;
+}
+
+void Refuse(Window *window, int focus, const std::wstring &why)
+{
+    ShowResult(window, Shown::Nothing, why);
+    SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(window, focus)), TRUE);
+}
+
+void StartVerify(Window *window)
+{
+    std::wstring file = ItemText(window, IDC_FILE);
+    const size_t first = file.find_first_not_of(L" \t\"");
+    const size_t last = file.find_last_not_of(L" \t\"");
+    file = first == std::wstring::npos ? L"" : file.substr(first, last - first + 1);
+    std::wstring path;
+    if (file.empty() || !FullPath(file, &path)) {
+        Refuse(window, IDC_FILE, L"Choose the file to verify: type its path, Browse, or drop it on this window.");
+        return;
+    }
+    if (path != window->lookedUpFile) {
+        SetDlgItemTextW(window->dialog, IDC_FILE, path.c_str());
+        LookUpExpected(window, path);
+    }
+    std::string expected;
+    if (!DigestFromText(ItemText(window, IDC_EXPECTED), &expected)) {
+        Refuse(window, IDC_EXPECTED, L"Type or paste the expected MD5 digest: 32 hexadecimal digits.");
+        return;
+    }
+
+    Run *run = new Run;
+    run->window = window->dialog;
+    run->checkMD5 = window->checkMD5;
+    run->path = path;
+    run->expected = expected;
+    if (!ToActiveCodePage(path, &run->ansiPath))
+        run->openError = ERROR_NO_UNICODE_TRANSLATION;
+    if (!StartRun(run)) {
+        Refuse(window, IDOK, L"Could not start the verification: " + SystemMessage(GetLastError()));
+        delete run;
+        return;
+    }
+    run->next = window->runs;
+    window->runs = run;
+    window->current = run;
+    ClearResult(window);
+    SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"Starting\u2026");
+    SetTitle(window, L"0 %", path);
+    SetRunning(window, true);
+}
+
+void OnProgress(Window *window, Run *run)
+{
+    const int32_t perMille = TakeProgress(run);
+    if (run != window->current)
+        return;
+    SetBar(window, perMille);
+    const std::wstring text = ProgressText(perMille, run->size, GetTickCount64() - run->startTick);
+    SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
+    SetTitle(window, std::to_wstring(perMille / 10) + L" %", run->path);
+    LogState("progress " + std::to_string(perMille));
+}
+
+void ShowOutcome(Window *window, Run *run)
+{
+    const std::wstring expected = L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
+    const double seconds = static_cast<double>(GetTickCount64() - run->startTick) / 1000;
+    switch (DecideOutcome(run)) {
+    case Outcome::Verified:
+        SetBar(window, BarRange);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT,
+                        ProgressText(BarRange, run->size, GetTickCount64() - run->startTick).c_str());
+        ShowResult(window, Shown::Verified, expected + L"\nThe file has this digest.");
+        SetTitle(window, L"Verified", run->path);
+        LogState("result verified");
+        break;
+    case Outcome::DoesNotMatch:
+        SetBar(window, BarRange);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT,
+                        ProgressText(BarRange, run->size, GetTickCount64() - run->startTick).c_str());
+        ShowResult(window, Shown::DoesNotMatch,
+                   expected + L"\nThe file's digest is different: it is damaged, incomplete or another file.");
+        SetTitle(window, L"Does not match", run->path);
+        LogState("result does-not-match");
+        break;
+    case Outcome::CouldNotBeRead: {
+        SetBar(window, 0);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"");
+        const std::wstring reason =
+            run->openError != 0 ? SystemMessage(run->openError) : L"The file could not be read to its end.";
+        ShowResult(window, Shown::CouldNotBeRead, expected + L"\n" + reason);
+        SetTitle(window, L"Could not be read", run->path);
+        LogState("result could-not-be-read");
+        break;
+    }
+    case Outcome::Cancelled: {
+        const LONG perMille = InterlockedCompareExchange(&run->perMille, 0, 0);
+        SetBar(window, 0);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT,
+                        (L"Stopped at " + std::to_wstring(perMille < 0 ? 0 : perMille / 10) + L" % after " +
+                         std::to_wstring(static_cast<int>(seconds + 0.5)) + L" s.")
+                            .c_str());
+        ShowResult(window, Shown::Cancelled, expected);
+        SetTitle(window, L"Cancelled", run->path);
+        LogState("result cancelled");
+        break;
+    }
+    }
+}
+
+// The window returns to idle at once; the worker stops at its next progress
+// call and reports WM_RUN_DONE, which only frees the run.
+void CancelCurrent(Window *window)
+{
+    Run *run = window->current;
+    RequestCancel(run);
+    window->current = nullptr;
+    ShowOutcome(window, run);
+    SetRunning(window, false);
+}
+
+void Unlink(Window *window, Run *run)
+{
+    for (Run **link = &window->runs; *link != nullptr; link = &(*link)->next) {
+        if (*link == run) {
+            *link = run->next;
+            return;
+        }
+    }
+}
+
+bool IsLive(Window *window, Run *run)
+{
+    for (Run *live = window->runs; live != nullptr; live = live->next) {
+        if (live == run)
+            return true;
+    }
+    return false;
+}
+
+void FinishRun(Window *window, Run *run)
+{
+    WaitForSingleObject(run->thread, INFINITE); // it has posted its last message and is leaving
+    CloseHandle(run->thread);
+    Unlink(window, run);
+    delete run;
+}
+
+void OnRunDone(Window *window, Run *run)
+{
+    if (run == window->current) {
+        window->current = nullptr;
+        ShowOutcome(window, run);
+        SetRunning(window, false);
+    }
+    FinishRun(window, run);
+}
+
+// Closing during a run cancels it and waits for its worker, so that no
+// thread is left inside CheckMD5 when the process ends.
+void CloseWindow(Window *window)
+{
+    for (Run *run = window->runs; run != nullptr; run = run->next)
+        RequestCancel(run);
+    while (window->runs != nullptr)
+        FinishRun(window, window->runs);
+    window->current = nullptr;
+    LogState("closed");
+    EndDialog(window->dialog, IDCANCEL);
+}
+
+void DrawMark(HDC dc, Shown shown, const RECT &box, COLORREF colour)
+{
+    const int size = box.bottom - box.top;
+    const LOGBRUSH brush = {BS_SOLID, colour, 0};
+    const HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                                  static_cast<DWORD>(size / 7 > 2 ? size / 7 : 2), &brush, 0, nullptr);
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
+    // Points on a grid of tenths of the mark's square.
+    auto at = [&](int x, int y) { return POINT{box.left + size * x / 10, box.top + size * y / 10}; };
+    if (shown == Shown::Verified) {
+        const POINT tick[] = {at(2, 5), at(4, 7), at(8, 2)};
+        Polyline(dc, tick, 3);
+    } else if (shown == Shown::DoesNotMatch) {
+        const POINT down[] = {at(2, 2), at(8, 8)}, up[] = {at(8, 2), at(2, 8)};
+        Polyline(dc, down, 2);
+        Polyline(dc, up, 2);
+    } else {
+        const POINT stroke[] = {at(5, 1), at(5, 6)}, dot[] = {at(5, 8), at(5, 8)};
+        Polyline(dc, stroke, 2);
+        Polyline(dc, dot, 2);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+// The result line: a mark and a word in the result's colour.
+void DrawResult(Window *window, const DRAWITEMSTRUCT *item)
+{
+    const RECT &rect = item->rcItem;
+    FillRect(item->hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    const wchar_t *word = L"";
+    COLORREF colour = GetSysColor(COLOR_GRAYTEXT);
+    switch (window->shown) {
+    case Shown::Nothing:
+        return;
+    case Shown::Verified:
+        word = L"Verified", colour = VerifiedColour;
+        break;
+    case Shown::DoesNotMatch:
+        word = L"Does not match", colour = MismatchColour;
+        break;
+    case Shown::CouldNotBeRead:
+        word = L"Could not be read", colour = UnreadableColour;
+        break;
+    case Shown::Cancelled:
+        word = L"Cancelled";
+        break;
+    }
+    const int height = rect.bottom - rect.top;
+    RECT text = rect;
+    if (window->shown != Shown::Cancelled) {
+        const RECT mark = {rect.left, rect.top, rect.left + height, rect.bottom};
+        DrawMark(item->hDC, window->shown, mark, colour);
+        text.left += height + height / 3;
+    }
+
+    // The dialog's own font, bold and larger, so that it follows the DPI.
+    LOGFONTW font;
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window->dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+    font.lfHeight = -height * 2 / 3;
+    font.lfWidth = 0;
+    font.lfWeight = FW_BOLD;
+    const HFONT bold = CreateFontIndirectW(&font);
+    const HGDIOBJ oldFont = SelectObject(item->hDC, bold);
+    SetTextColor(item->hDC, colour);
+    SetBkMode(item->hDC, TRANSPARENT);
+    DrawTextW(item->hDC, word, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    SelectObject(item->hDC, oldFont);
+    DeleteObject(bold);
+}
+
+void OnInit(Window *window)
+{
+    SendMessageW(Item(window, IDC_PROGRESS), PBM_SETRANGE32, 0, BarRange);
+    if (!window->initialFile.empty()) {
+        std::wstring path;
+        ChooseFile(window, FullPath(window->initialFile, &path) ? path : window->initialFile);
+    }
+    SetRunning(window, false);
+    const int focus = ItemText(window, IDC_FILE).empty() ? IDC_FILE
+                      : ItemText(window, IDC_EXPECTED).empty() ? IDC_EXPECTED
+                                                               : IDOK;
+    SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(window, focus)), TRUE);
+    PostMessageW(window->dialog, WM_WINDOW_SHOWN, 0, 0);
+}
+
+void LogControls(Window *window)
+{
+    LogControl("window", window->dialog);
+    LogControl("file", Item(window, IDC_FILE));
+    LogControl("browse", Item(window, IDC_BROWSE));
+    LogControl("expected", Item(window, IDC_EXPECTED));
+    LogControl("progress", Item(window, IDC_PROGRESS));
+    LogControl("result", Item(window, IDC_RESULT));
+    LogControl("verify", Item(window, IDOK));
+    LogControl("cancel", Item(window, IDCANCEL));
+    LogState("ready");
+}
+
+void OnCommand(Window *window, int id, int code)
+{
+    switch (id) {
+    case IDOK:
+        if (window->current == nullptr)
+            StartVerify(window);
+        break;
+    case IDCANCEL: // the button, Esc, or the window's close box
+        if (window->current != nullptr)
+            CancelCurrent(window);
+        else
+            CloseWindow(window);
+        break;
+    case IDC_BROWSE:
+        Browse(window);
+        break;
+    case IDC_FILE:
+        if (code == EN_KILLFOCUS && window->current == nullptr) {
+            const std::wstring file = ItemText(window, IDC_FILE);
+            std::wstring path;
+            if (!file.empty() && FullPath(file, &path) && path != window->lookedUpFile)
+                LookUpExpected(window, path);
+        }
+        break;
+    case IDC_EXPECTED:
+        if (code == EN_CHANGE && !window->settingExpected) {
+            window->expectedFromList = false;
+            SetDlgItemTextW(window->dialog, IDC_EXPECTED_SOURCE, L"");
+        }
+        break;
+    }
+}
+
+INT_PTR CALLBACK VerifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        Window *window = reinterpret_cast<Window *>(lParam);
+        window->dialog = dialog;
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        OnInit(window);
+        return FALSE; // the focus is set
+    }
+    Window *window = reinterpret_cast<Window *>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (window == nullptr)
+        return FALSE;
+    switch (message) {
+    case WM_WINDOW_SHOWN:
+        LogControls(window);
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_CLOSE:
+        CloseWindow(window);
+        return TRUE;
+    case WM_DROPFILES:
+        OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
+        return TRUE;
+    case WM_RUN_PROGRESS: {
+        Run *run = reinterpret_cast<Run *>(lParam);
+        if (IsLive(window, run))
+            OnProgress(window, run);
+        return TRUE;
+    }
+    case WM_RUN_DONE: {
+        Run *run = reinterpret_cast<Run *>(lParam);
+        if (IsLive(window, run))
+            OnRunDone(window, run);
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        if (wParam == IDC_RESULT) {
+            DrawResult(window, reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void ShowVerifyDialog(HINSTANCE instance, CheckMD5Function checkMD5, const std::wstring &file)
+{
+    Window window;
+    window.checkMD5 = checkMD5;
+    window.initialFile = file;
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_VERIFY), nullptr, VerifyDialogProc,
+                    reinterpret_cast<LPARAM>(&window));
+}
