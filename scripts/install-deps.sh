@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
   valgrind coreutils time util-linux bsdutils bc
+  xvfb xdotool imagemagick fonts-wine
 )
 
 as_root() {

@@ -5,7 +5,8 @@
 //   control NAME LEFT TOP WIDTH HEIGHT    screen pixels, once shown
 //   expected DIGEST [LIST]                the expected digest and its list
 //   state running | state idle
-//   progress PERMILLE                     each update of the bar
+//   progress PERMILLE MILLISECONDS        each update of the bar, and when
+//                                         since the run started
 //   result verified|does-not-match|could-not-be-read|cancelled
 #ifndef ZELKO_VERIFY_STATE_LOG_H
 #define ZELKO_VERIFY_STATE_LOG_H

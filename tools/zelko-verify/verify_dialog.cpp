@@ -260,10 +260,11 @@ void OnProgress(Window *window, Run *run)
     if (run != window->current)
         return;
     SetBar(window, perMille);
-    const std::wstring text = ProgressText(perMille, run->size, GetTickCount64() - run->startTick);
+    const ULONGLONG elapsed = GetTickCount64() - run->startTick;
+    const std::wstring text = ProgressText(perMille, run->size, elapsed);
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
     SetTitle(window, std::to_wstring(perMille / 10) + L" %", run->path);
-    LogState("progress " + std::to_string(perMille));
+    LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
 }
 
 void ShowOutcome(Window *window, Run *run)
