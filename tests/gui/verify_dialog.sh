@@ -15,7 +15,8 @@
 #                in the next, within a second of the click; then Esc closes
 #   close        the window closed during a run: the run is cancelled and
 #                the program ends
-# Screenshots are kept in OUTPUT (verified.png is the README's picture).
+# Screenshots are kept in OUTPUT; docs/ has two of them, cropped to the
+# window (cancelled-running-window.png and mismatch-window.png).
 # Usage: tests/gui/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT" >&2; exit 2; }
@@ -25,7 +26,10 @@ paced=$(realpath "$3")
 out=$(realpath -m "$4")
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.log
-files=$(mktemp -d)
+# The files that the window shows; a short path reads well in the pictures.
+files_root=$(mktemp -d /tmp/zelko-gui.XXXXXX)
+files="$files_root/Downloads"
+mkdir "$files"
 
 passed=0
 failed=0
@@ -39,7 +43,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 xvfb_pid=
 cleanup() {
   [ -z "$xvfb_pid" ] || { wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true; }
-  rm -rf "$files"
+  rm -rf "$files_root"
 }
 trap cleanup EXIT
 
@@ -113,7 +117,14 @@ ended_within() {
   [ "$status" -eq 0 ]
 }
 
-shot() { import -window root "$out/$1.png"; }
+# shot NAME: the whole screen as NAME.png, and the window alone as
+# NAME-window.png (the pictures for a reader).
+shot() {
+  local left top width height
+  import -window root "$out/$1.png"
+  read -r left top width height <<< "${rect[window]}"
+  convert "$out/$1.png" -crop "${width}x${height}+${left}+${top}" +repage "$out/$1-window.png"
+}
 
 # share PICTURE CONTROL COLOUR: the share of the control's pixels within a
 # small distance of COLOUR (0 to 1).
@@ -172,15 +183,15 @@ good_digest=$(cut -d' ' -f1 setup.exe.md5)
 mkdir damaged
 cp setup.exe damaged/setup.exe
 printf '\x5a' | dd of=damaged/setup.exe bs=1 seek=1500000 conv=notrunc status=none
-(cd damaged && md5sum --tag ../setup.exe | sed 's|\.\./||' > SHA-and-MD5SUMS.md5)
+(cd damaged && md5sum --tag ../setup.exe | sed 's|\.\./||' > CHECKSUMS.md5)
 unusual_name='Проверка 日本語 café.bin'
 head -c 100000 /dev/urandom > "$unusual_name"
 md5sum "$unusual_name" > "$unusual_name.md5"
 unusual_digest=$(cut -d' ' -f1 "$unusual_name.md5")
 # 200 MiB, written quickly: zeros with one random block at the end.
-truncate -s $((200 * 1024 * 1024 - 4096)) big.iso
-head -c 4096 /dev/urandom >> big.iso
-md5sum big.iso > MD5SUMS
+truncate -s $((200 * 1024 * 1024 - 4096)) installer.iso
+head -c 4096 /dev/urandom >> installer.iso
+md5sum installer.iso > MD5SUMS
 
 # verified: the digest comes from setup.exe.md5 beside the file.
 open_window verified "$(windows_path "$files/setup.exe")"
@@ -199,7 +210,7 @@ close_with_esc verified
 # mismatch: the damaged copy's digest comes from the md5sum list of its
 # folder, which names it; Verify by a click.
 open_window mismatch "$(windows_path "$files/damaged/setup.exe")"
-if grep -qxF "expected $good_digest $(windows_path "$files/damaged/SHA-and-MD5SUMS.md5")" "$log"; then
+if grep -qxF "expected $good_digest $(windows_path "$files/damaged/CHECKSUMS.md5")" "$log"; then
   pass "mismatch: expected digest filled from the folder's list"
 else
   fail "mismatch: expected digest not filled from the folder's list" "$(grep '^expected' "$log" || true)"
@@ -229,9 +240,9 @@ xdotool key Return
 check_result names verified "$verified_green"
 close_with_esc names
 
-# coalesced: the real library reports each of the 50 chunks of big.iso;
+# coalesced: the real library reports each of the 50 chunks of installer.iso;
 # the window gets at most one update per interval of 40 ms.
-open_window coalesced "$(windows_path "$files/big.iso")"
+open_window coalesced "$(windows_path "$files/installer.iso")"
 xdotool key Return
 check_result coalesced verified "$verified_green"
 updates=$(grep -c '^progress' "$log" || true)
@@ -244,7 +255,7 @@ fi
 close_with_esc coalesced
 
 # cancelled: paced to 30 ms a chunk, the run takes about 1.5 s.
-open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$files/big.iso")"
+open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
 click verify
 if wait_for "$log" '^progress (2[0-9][0-9]|[3-9][0-9][0-9]) ' 30; then
   before=$(grep '^progress' "$log" | tail -1 | cut -d' ' -f2)
@@ -276,7 +287,7 @@ fi
 close_with_esc cancelled
 
 # close: the close box during a run cancels it and waits for the worker.
-open_window close --library "$(windows_path "$paced")" "$(windows_path "$files/big.iso")"
+open_window close --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
 xdotool key Return
 wait_for "$log" '^progress' 30 || true
 # Alt+F4 sends the window the same WM_CLOSE as its close box.

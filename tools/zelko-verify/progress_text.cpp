@@ -53,7 +53,7 @@ std::wstring ProgressText(int32_t perMille, int64_t size, ULONGLONG elapsedMilli
     text += Separator + ByteCountText(done) + L" of " + ByteCountText(static_cast<double>(size));
     if (elapsedMilliseconds < SteadyAfter || perMille <= 0)
         return text;
-    const double seconds = elapsedMilliseconds / 1000.0;
+    const double seconds = static_cast<double>(elapsedMilliseconds) / 1000;
     const double rate = done / seconds;
     text += Separator + ByteCountText(rate) + L"/s";
     if (perMille < 1000)

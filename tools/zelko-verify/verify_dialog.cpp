@@ -130,7 +130,8 @@ void LookUpExpected(Window *window, const std::wstring &file)
     std::string digest;
     std::wstring listPath;
     if (!file.empty() && DigestFromListBeside(file, &digest, &listPath)) {
-        SetExpected(window, std::wstring(digest.begin(), digest.end()), L"From " + listPath);
+        SetExpected(window, std::wstring(digest.begin(), digest.end()),
+                    L"From " + FileName(listPath) + L" in the same folder");
         window->expectedFromList = true;
         LogState("expected " + digest + " " + Utf8(listPath));
     } else if (window->expectedFromList) {
@@ -180,15 +181,17 @@ void OnDropFiles(Window *window, HDROP drop)
 // that the code page cannot spell is refused here, not guessed at.
 bool ToActiveCodePage(const std::wstring &path, std::string *ansi)
 {
+    // UTF-8 takes no default character; it refuses unpaired surrogates.
     const bool utf8 = GetACP() == CP_UTF8;
+    const UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
     const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
     BOOL defaulted = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, flags, path.c_str(), -1, nullptr, 0, nullptr,
+    const int length = WideCharToMultiByte(codePage, flags, path.c_str(), -1, nullptr, 0, nullptr,
                                            utf8 ? nullptr : &defaulted);
     if (length <= 0 || defaulted)
         return false;
     ansi->assign(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, flags, path.c_str(), -1, &(*ansi)[0], length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, flags, path.c_str(), -1, &(*ansi)[0], length, nullptr, nullptr);
     ansi->resize(static_cast<size_t>(length) - 1);
     return true;
 }
