@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr DWORD PaceMilliseconds = 30;
+constexpr DWORD PaceMilliseconds = 50;
 
 typedef bool(ZELKO_API *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
 

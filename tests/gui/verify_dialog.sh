@@ -254,7 +254,7 @@ else
 fi
 close_with_esc coalesced
 
-# cancelled: paced to 30 ms a chunk, the run takes about 1.5 s.
+# cancelled: paced to 50 ms a chunk, the run takes about 2.5 s.
 open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
 click verify
 if wait_for "$log" '^progress (2[0-9][0-9]|[3-9][0-9][0-9]) ' 30; then
@@ -278,6 +278,12 @@ if wait_for "$log" '^progress (2[0-9][0-9]|[3-9][0-9][0-9]) ' 30; then
     else
       fail "cancelled: the window is not idle after the click"
     fi
+    # The library itself stopped: its worker returned before the end.
+    if wait_for "$log" '^finished ' 1 && [ "$(grep '^finished ' "$log" | cut -d' ' -f2)" -lt 1000 ]; then
+      pass "cancelled: CheckMD5 returned at $(grep '^finished ' "$log" | cut -d' ' -f2) of 1000"
+    else
+      fail "cancelled: CheckMD5 did not return within a second of the click"
+    fi
   else
     fail "cancelled: not Cancelled and idle within a second of the click"
   fi
@@ -292,8 +298,9 @@ xdotool key Return
 wait_for "$log" '^progress' 30 || true
 # Alt+F4 sends the window the same WM_CLOSE as its close box.
 xdotool key alt+F4
-if wait_for "$log" '^closed$' 5 && ended_within 10 && ! grep -q '^result' "$log"; then
-  pass "close: closing during a run cancels it, and the program ends"
+if wait_for "$log" '^closed$' 5 && ended_within 10 && ! grep -q '^result' "$log" &&
+   [ "$(grep '^finished ' "$log" | cut -d' ' -f2)" -lt 1000 ]; then
+  pass "close: closing during a run cancels it, waits for CheckMD5 to return, and the program ends"
 else
   fail "close: the program did not end after closing during a run"
 fi

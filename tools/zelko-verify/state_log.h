@@ -7,7 +7,11 @@
 //   state running | state idle
 //   progress PERMILLE MILLISECONDS        each update of the bar, and when
 //                                         since the run started
+//   ready                                 the controls above are logged
 //   result verified|does-not-match|could-not-be-read|cancelled
+//   finished PERMILLE                     a worker has returned from CheckMD5;
+//                                         PERMILLE is its last progress call
+//   closed                                every worker has finished
 #ifndef ZELKO_VERIFY_STATE_LOG_H
 #define ZELKO_VERIFY_STATE_LOG_H
 

@@ -351,6 +351,7 @@ void FinishRun(Window *window, Run *run)
 {
     WaitForSingleObject(run->thread, INFINITE); // it has posted its last message and is leaving
     CloseHandle(run->thread);
+    LogState("finished " + std::to_string(InterlockedCompareExchange(&run->perMille, 0, 0)));
     Unlink(window, run);
     delete run;
 }
