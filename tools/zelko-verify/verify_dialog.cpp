@@ -15,12 +15,37 @@ const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
 #define WM_WINDOW_SHOWN (WM_APP + 3)
 
-// Colours of the result, chosen to read on the light dialog face.
-const COLORREF VerifiedColour = RGB(0, 138, 62);
-const COLORREF MismatchColour = RGB(196, 28, 36);
-const COLORREF UnreadableColour = RGB(168, 98, 0);
+enum class Mark { None, Tick, Cross, Exclamation };
 
-enum class Shown { Nothing, Verified, DoesNotMatch, CouldNotBeRead, Cancelled };
+// How each outcome is shown: its word in the title and the result line, its
+// mark and colour (chosen to read on the light dialog face; none for
+// Cancelled, which is grey), and its name in the state log.
+struct OutcomeLook {
+    const wchar_t *word;
+    Mark mark;
+    COLORREF colour;
+    const char *logName;
+};
+
+const OutcomeLook &LookOf(Outcome outcome)
+{
+    static const OutcomeLook verified = {L"Verified", Mark::Tick, RGB(0, 138, 62), "verified"};
+    static const OutcomeLook doesNotMatch = {L"Does not match", Mark::Cross, RGB(196, 28, 36), "does-not-match"};
+    static const OutcomeLook couldNotBeRead = {L"Could not be read", Mark::Exclamation, RGB(168, 98, 0),
+                                               "could-not-be-read"};
+    static const OutcomeLook cancelled = {L"Cancelled", Mark::None, 0, "cancelled"};
+    switch (outcome) {
+    case Outcome::Verified:
+        return verified;
+    case Outcome::DoesNotMatch:
+        return doesNotMatch;
+    case Outcome::CouldNotBeRead:
+        return couldNotBeRead;
+    case Outcome::Cancelled:
+        break;
+    }
+    return cancelled;
+}
 
 struct Window {
     HWND dialog = nullptr;
@@ -30,7 +55,8 @@ struct Window {
     Run *current = nullptr; // the run the window shows; null when idle
     Run *runs = nullptr;    // every run whose worker has not finished yet
 
-    Shown shown = Shown::Nothing;
+    bool resultShown = false; // the result line shows result
+    Outcome result = Outcome::Cancelled;
     std::wstring lookedUpFile;     // the file whose lists were last read
     bool expectedFromList = false; // the expected box holds a list's digest
     bool settingExpected = false;  // the box changes by our hand, not the user's
@@ -79,16 +105,19 @@ void SetBar(Window *window, int32_t perMille)
     SendMessageW(Item(window, IDC_PROGRESS), PBM_SETPOS, static_cast<WPARAM>(perMille), 0);
 }
 
-void ShowResult(Window *window, Shown shown, const std::wstring &detail)
+// The result line and the text under it; with no result, the text alone.
+void ShowResult(Window *window, const Outcome *result, const std::wstring &detail)
 {
-    window->shown = shown;
+    window->resultShown = result != nullptr;
+    if (result != nullptr)
+        window->result = *result;
     InvalidateRect(Item(window, IDC_RESULT), nullptr, TRUE);
     SetDlgItemTextW(window->dialog, IDC_RESULT_DETAIL, detail.c_str());
 }
 
 void ClearResult(Window *window)
 {
-    ShowResult(window, Shown::Nothing, L"");
+    ShowResult(window, nullptr, L"");
     SetBar(window, 0);
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"");
     SetTitle(window, L"", L"");
@@ -211,7 +240,7 @@ bool FullPath(const std::wstring &path, std::wstring *full)
 
 void Refuse(Window *window, int focus, const std::wstring &why)
 {
-    ShowResult(window, Shown::Nothing, why);
+    ShowResult(window, nullptr, why);
     SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(window, focus)), TRUE);
 }
 
@@ -272,49 +301,33 @@ void OnProgress(Window *window, Run *run)
 
 void ShowOutcome(Window *window, Run *run)
 {
-    const std::wstring expected = L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
-    const double seconds = static_cast<double>(GetTickCount64() - run->startTick) / 1000;
-    switch (DecideOutcome(run)) {
-    case Outcome::Verified:
-        SetBar(window, BarRange);
-        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT,
-                        ProgressText(BarRange, run->size, GetTickCount64() - run->startTick).c_str());
-        ShowResult(window, Shown::Verified, expected + L"\nThe file has this digest.");
-        SetTitle(window, L"Verified", run->path);
-        LogState("result verified");
-        break;
-    case Outcome::DoesNotMatch:
-        SetBar(window, BarRange);
-        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT,
-                        ProgressText(BarRange, run->size, GetTickCount64() - run->startTick).c_str());
-        ShowResult(window, Shown::DoesNotMatch,
-                   expected + L"\nThe file's digest is different: it is damaged, incomplete or another file.");
-        SetTitle(window, L"Does not match", run->path);
-        LogState("result does-not-match");
-        break;
-    case Outcome::CouldNotBeRead: {
-        SetBar(window, 0);
-        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"");
-        const std::wstring reason =
-            run->openError != 0 ? SystemMessage(run->openError) : L"The file could not be read to its end.";
-        ShowResult(window, Shown::CouldNotBeRead, expected + L"\n" + reason);
-        SetTitle(window, L"Could not be read", run->path);
-        LogState("result could-not-be-read");
-        break;
-    }
-    case Outcome::Cancelled: {
+    const Outcome outcome = DecideOutcome(run);
+    const ULONGLONG elapsed = GetTickCount64() - run->startTick;
+    const bool wholeFileRead = outcome == Outcome::Verified || outcome == Outcome::DoesNotMatch;
+    SetBar(window, wholeFileRead ? BarRange : 0);
+
+    std::wstring progress;
+    if (wholeFileRead) {
+        progress = ProgressText(BarRange, run->size, elapsed);
+    } else if (outcome == Outcome::Cancelled) {
         const LONG perMille = InterlockedCompareExchange(&run->perMille, 0, 0);
-        SetBar(window, 0);
-        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT,
-                        (L"Stopped at " + std::to_wstring(perMille < 0 ? 0 : perMille / 10) + L" % after " +
-                         std::to_wstring(static_cast<int>(seconds + 0.5)) + L" s.")
-                            .c_str());
-        ShowResult(window, Shown::Cancelled, expected);
-        SetTitle(window, L"Cancelled", run->path);
-        LogState("result cancelled");
-        break;
+        progress = L"Stopped at " + std::to_wstring(perMille < 0 ? 0 : perMille / 10) + L" % after " +
+                   std::to_wstring((elapsed + 500) / 1000) + L" s.";
     }
-    }
+    SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, progress.c_str());
+
+    std::wstring detail = L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
+    if (outcome == Outcome::Verified)
+        detail += L"\nThe file has this digest.";
+    else if (outcome == Outcome::DoesNotMatch)
+        detail += L"\nThe file's digest is different: it is damaged, incomplete or another file.";
+    else if (outcome == Outcome::CouldNotBeRead)
+        detail += L"\n" + (run->openError != 0 ? SystemMessage(run->openError)
+                                                : std::wstring(L"The file could not be read to its end."));
+    ShowResult(window, &outcome, detail);
+
+    SetTitle(window, LookOf(outcome).word, run->path);
+    LogState(std::string("result ") + LookOf(outcome).logName);
 }
 
 // The window returns to idle at once; the worker stops at its next progress
@@ -379,7 +392,7 @@ void CloseWindow(Window *window)
     EndDialog(window->dialog, IDCANCEL);
 }
 
-void DrawMark(HDC dc, Shown shown, const RECT &box, COLORREF colour)
+void DrawMark(HDC dc, Mark mark, const RECT &box, COLORREF colour)
 {
     const int size = box.bottom - box.top;
     const LOGBRUSH brush = {BS_SOLID, colour, 0};
@@ -388,14 +401,14 @@ void DrawMark(HDC dc, Shown shown, const RECT &box, COLORREF colour)
     const HGDIOBJ oldPen = SelectObject(dc, pen);
     // Points on a grid of tenths of the mark's square.
     auto at = [&](int x, int y) { return POINT{box.left + size * x / 10, box.top + size * y / 10}; };
-    if (shown == Shown::Verified) {
+    if (mark == Mark::Tick) {
         const POINT tick[] = {at(2, 5), at(4, 7), at(8, 2)};
         Polyline(dc, tick, 3);
-    } else if (shown == Shown::DoesNotMatch) {
+    } else if (mark == Mark::Cross) {
         const POINT down[] = {at(2, 2), at(8, 8)}, up[] = {at(8, 2), at(2, 8)};
         Polyline(dc, down, 2);
         Polyline(dc, up, 2);
-    } else {
+    } else if (mark == Mark::Exclamation) {
         const POINT stroke[] = {at(5, 1), at(5, 6)}, dot[] = {at(5, 8), at(5, 8)};
         Polyline(dc, stroke, 2);
         Polyline(dc, dot, 2);
@@ -409,29 +422,15 @@ void DrawResult(Window *window, const DRAWITEMSTRUCT *item)
 {
     const RECT &rect = item->rcItem;
     FillRect(item->hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    const wchar_t *word = L"";
-    COLORREF colour = GetSysColor(COLOR_GRAYTEXT);
-    switch (window->shown) {
-    case Shown::Nothing:
+    if (!window->resultShown)
         return;
-    case Shown::Verified:
-        word = L"Verified", colour = VerifiedColour;
-        break;
-    case Shown::DoesNotMatch:
-        word = L"Does not match", colour = MismatchColour;
-        break;
-    case Shown::CouldNotBeRead:
-        word = L"Could not be read", colour = UnreadableColour;
-        break;
-    case Shown::Cancelled:
-        word = L"Cancelled";
-        break;
-    }
+    const OutcomeLook &look = LookOf(window->result);
+    const COLORREF colour = look.mark == Mark::None ? GetSysColor(COLOR_GRAYTEXT) : look.colour;
     const int height = rect.bottom - rect.top;
     RECT text = rect;
-    if (window->shown != Shown::Cancelled) {
-        const RECT mark = {rect.left, rect.top, rect.left + height, rect.bottom};
-        DrawMark(item->hDC, window->shown, mark, colour);
+    if (look.mark != Mark::None) {
+        const RECT markBox = {rect.left, rect.top, rect.left + height, rect.bottom};
+        DrawMark(item->hDC, look.mark, markBox, colour);
         text.left += height + height / 3;
     }
 
@@ -445,7 +444,7 @@ void DrawResult(Window *window, const DRAWITEMSTRUCT *item)
     const HGDIOBJ oldFont = SelectObject(item->hDC, bold);
     SetTextColor(item->hDC, colour);
     SetBkMode(item->hDC, TRANSPARENT);
-    DrawTextW(item->hDC, word, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    DrawTextW(item->hDC, look.word, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     SelectObject(item->hDC, oldFont);
     DeleteObject(bold);
 }
