@@ -4,6 +4,8 @@
 # state log (ZELKO_VERIFY_LOG) and from screenshots (ImageMagick). No step
 # waits a fixed time: each polls the log for what it needs, with a timeout.
 #   verified     a file with FILE.md5 beside it, Verify by Enter
+#   browse       no file given: Alt+B opens the Open dialog, where a typed
+#                path and Enter choose the file
 #   mismatch     a damaged copy named in an md5sum list of its folder
 #   unreadable   a missing file, the digest typed into the box
 #   names        a name in Cyrillic, Japanese and accented Latin letters,
@@ -206,6 +208,34 @@ check_result verified verified "$verified_green"
 read -r left top width height <<< "${rect[progress]}"
 bar_colour=$(convert "$out/verified.png" -format "%[pixel:p{$((left + width / 2)),$((top + height / 2))}]" info:)
 close_with_esc verified
+
+# browse: the Open dialog, by its Alt key.
+open_window browse
+xdotool key alt+b
+chooser=
+deadline=$(($(now_ms) + 30000))
+until chooser=$(xdotool search --onlyvisible --name '^Choose the file to verify$' 2> /dev/null | head -1) &&
+      [ -n "$chooser" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+  sleep 0.05
+done
+if [ -n "$chooser" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool type --delay 5 "$(windows_path "$files/setup.exe")"
+  xdotool key Return
+  if wait_for "$log" "^expected $good_digest " 10; then
+    pass "browse: the Open dialog chose the file, and its list gave the digest"
+    point_at result
+    xdotool key Return
+    check_result browse verified "$verified_green"
+  else
+    fail "browse: the file typed into the Open dialog did not arrive"
+  fi
+else
+  fail "browse: Alt+B did not open the Open dialog"
+fi
+point_at result
+close_with_esc browse
 
 # mismatch: the damaged copy's digest comes from the md5sum list of its
 # folder, which names it; Verify by a click.
