@@ -299,6 +299,17 @@ void OnProgress(Window *window, Run *run)
     LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
 }
 
+// The system's reason when our own open failed too; otherwise only the
+// library could not open or read the file.
+std::wstring UnreadableReason(Run *run)
+{
+    if (run->openError != 0)
+        return SystemMessage(run->openError);
+    if (InterlockedCompareExchange(&run->perMille, 0, 0) < 0)
+        return L"The library could not open the file.";
+    return L"The file could not be read to its end.";
+}
+
 void ShowOutcome(Window *window, Run *run)
 {
     const Outcome outcome = DecideOutcome(run);
@@ -322,8 +333,7 @@ void ShowOutcome(Window *window, Run *run)
     else if (outcome == Outcome::DoesNotMatch)
         detail += L"\nThe file's digest is different: it is damaged, incomplete or another file.";
     else if (outcome == Outcome::CouldNotBeRead)
-        detail += L"\n" + (run->openError != 0 ? SystemMessage(run->openError)
-                                                : std::wstring(L"The file could not be read to its end."));
+        detail += L"\n" + UnreadableReason(run);
     ShowResult(window, &outcome, detail);
 
     SetTitle(window, LookOf(outcome).word, run->path);
