@@ -128,6 +128,21 @@ shot() {
   convert "$out/$1.png" -crop "${width}x${height}+${left}+${top}" +repage "$out/$1-window.png"
 }
 
+# shot_until NAME MILLISECONDS CHECK...: screenshots until CHECK NAME
+# succeeds on one taken within MILLISECONDS; shot_at is when that one was
+# taken. The log says what the window has decided; the screen shows it a
+# little later, once wine has painted it and handed it to the X server.
+shot_at=
+shot_until() {
+  local name=$1 deadline=$(($(now_ms) + $2))
+  shift 2
+  while shot_at=$(now_ms) && [ "$shot_at" -le "$deadline" ]; do
+    shot "$name" && "$@" "$name" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
 # share PICTURE CONTROL COLOUR: the share of the control's pixels within a
 # small distance of COLOUR (0 to 1).
 share() {
@@ -147,6 +162,45 @@ bar_fill() {
     -alpha off -fuzz 8% -transparent "$bar_colour" -alpha extract -negate -format '%[fx:mean]' info:
 }
 
+# bar_centre PICTURE: the colour at the middle of the bar.
+bar_centre() {
+  local left top width height
+  read -r left top width height <<< "${rect[progress]}"
+  convert "$out/$1.png" -format "%[pixel:p{$((left + width / 2)),$((top + height / 2))}]" info:
+}
+
+# A bar filled in a colour, not still the grey or white of an empty one.
+bar_is_coloured() {
+  bar_colour=$(bar_centre "$1")
+  awk -v c="$bar_colour" 'BEGIN { gsub(/[^0-9,]/, "", c); split(c, v, ",");
+    hi = v[1]; lo = v[1]; for (i = 2; i <= 3; i++) { if (v[i] > hi) hi = v[i]; if (v[i] < lo) lo = v[i] }
+    exit !(hi - lo >= 60) }'
+}
+# The bar shows, within 2 %, one of the progress values that the window
+# logged, and is part-way: neither empty nor nearly full.
+fill=
+bar_shows_logged_progress() {
+  fill=$(bar_fill "$1")
+  at_least "$fill" 0.1 && at_most "$fill" 0.95 &&
+    grep '^progress ' "$log" | awk -v f="$fill" '{ d = $2 / 1000 - f; if (d < 0) d = -d; if (d <= 0.02) found = 1 }
+      END { exit !found }'
+}
+# Cancelled: the bar empty, and the result line holds a word in none of the
+# result colours (it is grey).
+shows_cancelled() {
+  local other face written
+  bar_is_empty "$1" || return 1
+  for other in "$verified_green" "$mismatch_red" "$unreadable_amber"; do
+    at_most "$(share "$1" result "$other")" 0.001 || return 1
+  done
+  read -r left top _ _ <<< "${rect[result]}"
+  face=$(convert "$out/$1.png" -format "%[pixel:p{$left,$top}]" info:)
+  written=$(awk -v s="$(share "$1" result "$face")" 'BEGIN { print 1 - s }')
+  at_least "$written" 0.02
+}
+bar_is_full() { [ "$(bar_fill "$1")" = 1 ]; }
+bar_is_empty() { at_most "$(bar_fill "$1")" 0.01; }
+
 # at_least A B / at_most A B for the decimals that ImageMagick prints.
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
@@ -157,18 +211,24 @@ unreadable_amber='rgb(168,98,0)'
 
 # check_result CASE WORD COLOUR: the log's result, and the result line drawn
 # in COLOUR (a mark and a word) and in none of the other result colours.
-check_result() {
-  local name=$1 word=$2 colour=$3 other ok=1 mark
-  wait_for "$log" "^result $word\$" 30 || { fail "$name: no 'result $word' in the log"; return; }
-  wait_for "$log" '^state idle$' 5 || ok=0
-  shot "$name"
-  mark=$(share "$name" result "$colour")
-  at_least "$mark" 0.02 || ok=0
+shows_colour=
+shows_result_colour() {
+  local other
+  mark=$(share "$1" result "$shows_colour")
+  at_least "$mark" 0.02 || return 1
   for other in "$verified_green" "$mismatch_red" "$unreadable_amber"; do
-    [ "$other" = "$colour" ] || at_most "$(share "$name" result "$other")" 0.001 || ok=0
+    [ "$other" = "$shows_colour" ] || at_most "$(share "$1" result "$other")" 0.001 || return 1
   done
-  if [ "$ok" -eq 1 ]; then pass "$name: $word, $mark of the result line in its colour"
-  else fail "$name: $word in the log, but the window shows otherwise (result colour share $mark)"; fi
+}
+check_result() {
+  local name=$1 word=$2
+  shows_colour=$3 mark=
+  wait_for "$log" "^result $word\$" 30 || { fail "$name: no 'result $word' in the log"; return; }
+  if wait_for "$log" '^state idle$' 5 && shot_until "$name" 5000 shows_result_colour; then
+    pass "$name: $word, $mark of the result line in its colour"
+  else
+    fail "$name: $word in the log, but the window shows otherwise (result colour share $mark)"
+  fi
 }
 
 # close_with_esc CASE: Esc on an idle window closes it, and the program ends.
@@ -205,8 +265,7 @@ fi
 xdotool key Return
 check_result verified verified "$verified_green"
 # The full bar of a finished run gives the colour that bar_fill looks for.
-read -r left top width height <<< "${rect[progress]}"
-bar_colour=$(convert "$out/verified.png" -format "%[pixel:p{$((left + width / 2)),$((top + height / 2))}]" info:)
+shot_until verified 5000 bar_is_coloured || fail "verified: the bar is not filled"
 close_with_esc verified
 
 # browse: the Open dialog, by its Alt key.
@@ -247,7 +306,7 @@ else
 fi
 click verify
 check_result mismatch does-not-match "$mismatch_red"
-if [ "$(bar_fill mismatch)" = 1 ]; then pass "mismatch: the bar is full"; else fail "mismatch: the bar is not full"; fi
+if shot_until mismatch 5000 bar_is_full; then pass "mismatch: the bar is full"; else fail "mismatch: the bar is not full"; fi
 close_with_esc mismatch
 
 # unreadable: no such file; the digest typed into the box.
@@ -288,34 +347,24 @@ close_with_esc coalesced
 open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
 click verify
 if wait_for "$log" '^progress (2[0-9][0-9]|[3-9][0-9][0-9]) ' 30; then
-  before=$(grep '^progress' "$log" | tail -1 | cut -d' ' -f2)
-  shot cancelled-running
-  after=$(grep '^progress' "$log" | tail -1 | cut -d' ' -f2)
-  fill=$(bar_fill cancelled-running)
-  if at_least "$fill" "$(awk -v p="$before" 'BEGIN { print p / 1000 - 0.03 }')" &&
-     at_most "$fill" "$(awk -v p="$after" 'BEGIN { print p / 1000 + 0.03 }')" && at_most "$fill" 0.95; then
-    pass "cancelled: the bar is part-way ($fill filled, progress $before to $after)"
+  if shot_until cancelled-running 5000 bar_shows_logged_progress; then
+    pass "cancelled: the bar is part-way, $fill filled, as the window logged"
   else
-    fail "cancelled: the bar shows $fill filled, progress was $before to $after"
+    fail "cancelled: the bar shows ${fill:-?} filled, not a progress that the window logged"
   fi
   clicked=$(now_ms)
   click cancel
-  if wait_for "$log" '^result cancelled$' 1 && wait_for "$log" '^state idle$' 1; then
-    idle_ms=$(($(now_ms) - clicked))
-    shot cancelled-idle
-    if at_most "$(bar_fill cancelled-idle)" 0.01 && ! grep -q '^result verified' "$log"; then
-      pass "cancelled: Cancelled and idle ${idle_ms} ms after the click, the bar empty"
-    else
-      fail "cancelled: the window is not idle after the click"
-    fi
-    # The library itself stopped: its worker returned before the end.
-    if wait_for "$log" '^finished ' 1 && [ "$(grep '^finished ' "$log" | cut -d' ' -f2)" -lt 1000 ]; then
-      pass "cancelled: CheckMD5 returned at $(grep '^finished ' "$log" | cut -d' ' -f2) of 1000"
-    else
-      fail "cancelled: CheckMD5 did not return within a second of the click"
-    fi
+  if wait_for "$log" '^result cancelled$' 1 && wait_for "$log" '^state idle$' 1 &&
+     shot_until cancelled-idle $((clicked + 1000 - $(now_ms))) shows_cancelled; then
+    pass "cancelled: Cancelled and idle on the screen $((shot_at - clicked)) ms after the click, the bar empty"
   else
-    fail "cancelled: not Cancelled and idle within a second of the click"
+    fail "cancelled: not Cancelled and idle on the screen within a second of the click"
+  fi
+  # The library itself stopped: its worker returned before the end.
+  if wait_for "$log" '^finished ' 1 && [ "$(grep '^finished ' "$log" | cut -d' ' -f2)" -lt 1000 ]; then
+    pass "cancelled: CheckMD5 returned at $(grep '^finished ' "$log" | cut -d' ' -f2) of 1000"
+  else
+    fail "cancelled: CheckMD5 did not return within a second of the click"
   fi
 else
   fail "cancelled: no progress past 20 %"
