@@ -7,7 +7,8 @@
 #   browse       no file given: Alt+B opens the Open dialog, where a typed
 #                path and Enter choose the file
 #   mismatch     a damaged copy named in an md5sum list of its folder
-#   unreadable   a missing file, the digest typed into the box
+#   unreadable   a missing file, its path and digest typed into the boxes,
+#                from one to the other by Tab
 #   names        a name in Cyrillic, Japanese and accented Latin letters,
 #                through the UTF-8 code page that the manifest asks for
 #   coalesced    200 MiB through the real library: far fewer bar updates
@@ -309,9 +310,11 @@ check_result mismatch does-not-match "$mismatch_red"
 if shot_until mismatch 5000 bar_is_full; then pass "mismatch: the bar is full"; else fail "mismatch: the bar is not full"; fi
 close_with_esc mismatch
 
-# unreadable: no such file; the digest typed into the box.
-open_window unreadable "$(windows_path "$files/gone/setup.exe")"
-click expected
+# unreadable: no such file. Both boxes are typed into, reached in Tab order
+# from the file box, which has the focus when no file is given.
+open_window unreadable
+xdotool type --delay 5 "$(windows_path "$files/gone/setup.exe")"
+xdotool key Tab Tab
 xdotool type --delay 5 "$good_digest"
 xdotool key Return
 check_result unreadable could-not-be-read "$unreadable_amber"
