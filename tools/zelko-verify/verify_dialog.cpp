@@ -15,6 +15,7 @@ namespace {
 
 const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
+// Posted at WM_INITDIALOG, and so handled once the dialog is on the screen.
 #define WM_WINDOW_SHOWN (WM_APP + 3)
 
 struct Window {
@@ -25,7 +26,7 @@ struct Window {
     Run *current = nullptr; // the run the window shows; null when idle
     Run *runs = nullptr;    // every run whose worker has not finished yet
 
-    bool resultShown = false; // the result line shows result
+    bool resultShown = false; // the result line shows `result`
     Outcome result = Outcome::Cancelled;
     std::wstring lookedUpFile;     // the file whose lists were last read
     bool expectedFromList = false; // the expected box holds a list's digest
@@ -375,7 +376,7 @@ void OnCommand(Window *window, int id, int code)
         if (window->current == nullptr)
             StartVerify(window);
         break;
-    case IDCANCEL: // the button, Esc, or the window's close box
+    case IDCANCEL: // the button or Esc; the close box sends WM_CLOSE
         if (window->current != nullptr)
             CancelCurrent(window);
         else
