@@ -1,7 +1,8 @@
 # What cmake --install lays out: the library, its header and zelko-check,
 # and for each platform what its hosts' toolchains link with.
-#   Windows: bin/ZELKO.dll, bin/zelko-check.exe, lib/ZELKO.lib (MSVC-style
-#            hosts), lib/libZELKO.dll.a (MinGW), lib/ZELKO.def,
+#   Windows: bin/ZELKO.dll, bin/zelko-check.exe, bin/zelko-verify.exe,
+#            lib/ZELKO.lib (MSVC-style hosts), lib/libZELKO.dll.a (MinGW),
+#            lib/ZELKO.def,
 #            include/zelko/zelko.h, README.md (for host authors), LICENSE
 #   Linux:   lib/libzelko.so.MAJOR..., bin/zelko-check, include/zelko/zelko.h,
 #            lib/cmake/zelko/ (zelko::zelko), lib/pkgconfig/zelko.pc,
@@ -39,7 +40,7 @@ if(WIN32)
   add_custom_target(ZELKO_msvc_import_library ALL DEPENDS ${msvc_import_library})
 
   get_target_property(mingw_import_library ZELKO::import IMPORTED_LOCATION)
-  install(TARGETS ZELKO RUNTIME DESTINATION bin COMPONENT Binaries)
+  install(TARGETS ZELKO zelko-verify RUNTIME DESTINATION bin COMPONENT Binaries)
   install(FILES ${msvc_import_library} ${mingw_import_library} DESTINATION lib COMPONENT Binaries)
   # Each processor's folder holds its own module definition as ZELKO.def.
   install(FILES ${host_def} DESTINATION lib RENAME ZELKO.def COMPONENT Binaries)

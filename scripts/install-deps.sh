@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   valgrind coreutils time util-linux bsdutils bc
   lld llvm pkgconf dpkg-dev unzip
+  xvfb xdotool imagemagick fonts-wine
 )
 
 as_root() {

@@ -1,0 +1,391 @@
+#!/usr/bin/env bash
+# zelko-verify.exe under wine on a virtual screen of its own (Xvfb), driven
+# with xdotool as a person would drive it, and checked from the window's
+# state log (ZELKO_VERIFY_LOG) and from screenshots (ImageMagick). No step
+# waits a fixed time: each polls the log for what it needs, with a timeout.
+#   verified     a file with FILE.md5 beside it, Verify by Enter
+#   browse       no file given: Alt+B opens the Open dialog, where a typed
+#                path and Enter choose the file
+#   mismatch     a damaged copy named in an md5sum list of its folder
+#   unreadable   a missing file, its path and digest typed into the boxes,
+#                from one to the other by Tab
+#   names        a name in Cyrillic, Japanese and accented Latin letters,
+#                through the UTF-8 code page that the manifest asks for
+#   coalesced    200 MiB through the real library: far fewer bar updates
+#                than progress calls, none closer than the window's interval
+#   cancelled    200 MiB through paced-ZELKO.dll, cancelled part-way: the bar
+#                part-way in one screenshot, "Cancelled" and an idle window
+#                in the next, within a second of the click; then Esc closes
+#   close        the window closed during a run: the run is cancelled and
+#                the program ends
+# Screenshots are kept in OUTPUT; docs/ has two of them, cropped to the
+# window (cancelled-running-window.png and mismatch-window.png).
+# Usage: tests/gui/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
+set -euo pipefail
+[ "$#" -eq 4 ] || { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT" >&2; exit 2; }
+runner=$(realpath "$1")
+program=$(realpath "$2")
+paced=$(realpath "$3")
+out=$(realpath -m "$4")
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.log
+# The files that the window shows; a short path reads well in the pictures.
+files_root=$(mktemp -d /tmp/zelko-gui.XXXXXX)
+files="$files_root/Downloads"
+mkdir "$files"
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok: $1"; }
+fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+
+# A prefix of the test's own: the settings below are not for the other tests.
+export ZELKO_WINEPREFIX="$out/wineprefix" WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xvfb_pid=
+cleanup() {
+  [ -z "$xvfb_pid" ] || { wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true; }
+  rm -rf "$files_root"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the descriptor.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -noreset 2> "$out/xvfb.log" &
+xvfb_pid=$!
+read -r -t 30 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
+exec {display_fd}<&-
+export DISPLAY=":$display"
+
+# Without a window manager wine waits 2 s at every close for one, unless
+# its windows are unmanaged; marlett.ttf draws the title-bar buttons.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wineboot -i > /dev/null 2>&1
+fi
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+wineserver -w
+
+# wine shows the Linux root as drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+now_ms() { date +%s%3N; }
+
+# wait_for LOG PATTERN SECONDS: until a line of LOG matches PATTERN.
+wait_for() {
+  local deadline=$(($(now_ms) + $3 * 1000))
+  until grep -qE "$2" "$1" 2> /dev/null; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+# open_window NAME ARGUMENT...: starts the program with its log at
+# $out/NAME.log and waits until it shows; the controls' rectangles are then
+# in the array rect (left top width height, screen pixels).
+declare -A rect
+log=
+program_pid=
+open_window() {
+  log="$out/$1.log"
+  shift
+  ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$@" > /dev/null 2>&1 &
+  program_pid=$!
+  wait_for "$log" '^ready$' 60 || { echo "the window did not show" >&2; return 1; }
+  rect=()
+  while read -r _ name left top width height; do
+    rect[$name]="$left $top $width $height"
+  done < <(grep '^control ' "$log")
+  # Keys go to the window under the pointer: keep it over the result line.
+  point_at result
+}
+
+point_at() {
+  local left top width height
+  read -r left top width height <<< "${rect[$1]}"
+  xdotool mousemove $((left + width / 2)) $((top + height / 2))
+}
+click() { point_at "$1"; xdotool click 1; }
+
+# The program has ended within SECONDS, with status 0.
+ended_within() {
+  local deadline=$(($(now_ms) + $1 * 1000)) status=0
+  while kill -0 "$program_pid" 2> /dev/null; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+  wait "$program_pid" || status=$?
+  [ "$status" -eq 0 ]
+}
+
+# shot NAME: the whole screen as NAME.png, and the window alone as
+# NAME-window.png (the pictures for a reader).
+shot() {
+  local left top width height
+  import -window root "$out/$1.png"
+  read -r left top width height <<< "${rect[window]}"
+  convert "$out/$1.png" -crop "${width}x${height}+${left}+${top}" +repage "$out/$1-window.png"
+}
+
+# shot_until NAME MILLISECONDS CHECK...: screenshots until CHECK NAME
+# succeeds on one taken within MILLISECONDS; shot_at is when that one was
+# taken. The log says what the window has decided; the screen shows it a
+# little later, once wine has painted it and handed it to the X server.
+shot_at=
+shot_until() {
+  local name=$1 deadline=$(($(now_ms) + $2))
+  shift 2
+  while shot_at=$(now_ms) && [ "$shot_at" -le "$deadline" ]; do
+    shot "$name" && "$@" "$name" && return 0
+    sleep 0.02
+  done
+  return 1
+}
+
+# share PICTURE CONTROL COLOUR: the share of the control's pixels within a
+# small distance of COLOUR (0 to 1).
+share() {
+  local left top width height
+  read -r left top width height <<< "${rect[$2]}"
+  convert "$out/$1.png" -crop "${width}x${height}+${left}+${top}" +repage \
+    -alpha off -fuzz 8% -transparent "$3" -alpha extract -negate -format '%[fx:mean]' info:
+}
+
+# bar_fill PICTURE: how much of the bar is filled (0 to 1), along the row
+# through its middle and inside its frame, in the colour of a full bar.
+bar_colour=
+bar_fill() {
+  local left top width height
+  read -r left top width height <<< "${rect[progress]}"
+  convert "$out/$1.png" -crop "$((width - 8))x1+$((left + 4))+$((top + height / 2))" +repage \
+    -alpha off -fuzz 8% -transparent "$bar_colour" -alpha extract -negate -format '%[fx:mean]' info:
+}
+
+# bar_centre PICTURE: the colour at the middle of the bar.
+bar_centre() {
+  local left top width height
+  read -r left top width height <<< "${rect[progress]}"
+  convert "$out/$1.png" -format "%[pixel:p{$((left + width / 2)),$((top + height / 2))}]" info:
+}
+
+# A bar filled in a colour, not still the grey or white of an empty one.
+bar_is_coloured() {
+  bar_colour=$(bar_centre "$1")
+  awk -v c="$bar_colour" 'BEGIN { gsub(/[^0-9,]/, "", c); split(c, v, ",");
+    hi = v[1]; lo = v[1]; for (i = 2; i <= 3; i++) { if (v[i] > hi) hi = v[i]; if (v[i] < lo) lo = v[i] }
+    exit !(hi - lo >= 60) }'
+}
+# The bar shows, within 2 %, one of the progress values that the window
+# logged, and is part-way: neither empty nor nearly full.
+fill=
+bar_shows_logged_progress() {
+  fill=$(bar_fill "$1")
+  at_least "$fill" 0.1 && at_most "$fill" 0.95 &&
+    grep '^progress ' "$log" | awk -v f="$fill" '{ d = $2 / 1000 - f; if (d < 0) d = -d; if (d <= 0.02) found = 1 }
+      END { exit !found }'
+}
+# Cancelled: the bar empty, and the result line holds a word in none of the
+# result colours (it is grey).
+shows_cancelled() {
+  local other face written
+  bar_is_empty "$1" || return 1
+  for other in "$verified_green" "$mismatch_red" "$unreadable_amber"; do
+    at_most "$(share "$1" result "$other")" 0.001 || return 1
+  done
+  read -r left top _ _ <<< "${rect[result]}"
+  face=$(convert "$out/$1.png" -format "%[pixel:p{$left,$top}]" info:)
+  written=$(awk -v s="$(share "$1" result "$face")" 'BEGIN { print 1 - s }')
+  at_least "$written" 0.02
+}
+bar_is_full() { [ "$(bar_fill "$1")" = 1 ]; }
+bar_is_empty() { at_most "$(bar_fill "$1")" 0.01; }
+
+# at_least A B / at_most A B for the decimals that ImageMagick prints.
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+
+verified_green='rgb(0,138,62)'
+mismatch_red='rgb(196,28,36)'
+unreadable_amber='rgb(168,98,0)'
+
+# check_result CASE WORD COLOUR: the log's result, and the result line drawn
+# in COLOUR (a mark and a word) and in none of the other result colours.
+shows_colour=
+shows_result_colour() {
+  local other
+  mark=$(share "$1" result "$shows_colour")
+  at_least "$mark" 0.02 || return 1
+  for other in "$verified_green" "$mismatch_red" "$unreadable_amber"; do
+    [ "$other" = "$shows_colour" ] || at_most "$(share "$1" result "$other")" 0.001 || return 1
+  done
+}
+check_result() {
+  local name=$1 word=$2
+  shows_colour=$3 mark=
+  wait_for "$log" "^result $word\$" 30 || { fail "$name: no 'result $word' in the log"; return; }
+  if wait_for "$log" '^state idle$' 5 && shot_until "$name" 5000 shows_result_colour; then
+    pass "$name: $word, $mark of the result line in its colour"
+  else
+    fail "$name: $word in the log, but the window shows otherwise (result colour share $mark)"
+  fi
+}
+
+# close_with_esc CASE: Esc on an idle window closes it, and the program ends.
+close_with_esc() {
+  xdotool key Escape
+  if wait_for "$log" '^closed$' 10 && ended_within 10; then pass "$1: Esc closes the idle window"
+  else fail "$1: Esc did not close the window"; fi
+}
+
+cd "$files"
+head -c 3000000 /dev/urandom > setup.exe
+md5sum setup.exe > setup.exe.md5
+good_digest=$(cut -d' ' -f1 setup.exe.md5)
+mkdir damaged
+cp setup.exe damaged/setup.exe
+printf '\x5a' | dd of=damaged/setup.exe bs=1 seek=1500000 conv=notrunc status=none
+(cd damaged && md5sum --tag ../setup.exe | sed 's|\.\./||' > CHECKSUMS.md5)
+unusual_name='Проверка 日本語 café.bin'
+head -c 100000 /dev/urandom > "$unusual_name"
+md5sum "$unusual_name" > "$unusual_name.md5"
+unusual_digest=$(cut -d' ' -f1 "$unusual_name.md5")
+# 200 MiB, written quickly: zeros with one random block at the end.
+truncate -s $((200 * 1024 * 1024 - 4096)) installer.iso
+head -c 4096 /dev/urandom >> installer.iso
+md5sum installer.iso > MD5SUMS
+
+# verified: the digest comes from setup.exe.md5 beside the file.
+open_window verified "$(windows_path "$files/setup.exe")"
+if grep -qxF "expected $good_digest $(windows_path "$files/setup.exe.md5")" "$log"; then
+  pass "verified: expected digest filled from setup.exe.md5"
+else
+  fail "verified: expected digest not filled from setup.exe.md5" "$(grep '^expected' "$log" || true)"
+fi
+xdotool key Return
+check_result verified verified "$verified_green"
+# The full bar of a finished run gives the colour that bar_fill looks for.
+shot_until verified 5000 bar_is_coloured || fail "verified: the bar is not filled"
+close_with_esc verified
+
+# browse: the Open dialog, by its Alt key.
+open_window browse
+xdotool key alt+b
+chooser=
+deadline=$(($(now_ms) + 30000))
+until chooser=$(xdotool search --onlyvisible --name '^Choose the file to verify$' 2> /dev/null | head -1) &&
+      [ -n "$chooser" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+  sleep 0.05
+done
+if [ -n "$chooser" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool type --delay 5 "$(windows_path "$files/setup.exe")"
+  xdotool key Return
+  if wait_for "$log" "^expected $good_digest " 10; then
+    pass "browse: the Open dialog chose the file, and its list gave the digest"
+    point_at result
+    xdotool key Return
+    check_result browse verified "$verified_green"
+  else
+    fail "browse: the file typed into the Open dialog did not arrive"
+  fi
+else
+  fail "browse: Alt+B did not open the Open dialog"
+fi
+point_at result
+close_with_esc browse
+
+# mismatch: the damaged copy's digest comes from the md5sum list of its
+# folder, which names it; Verify by a click.
+open_window mismatch "$(windows_path "$files/damaged/setup.exe")"
+if grep -qxF "expected $good_digest $(windows_path "$files/damaged/CHECKSUMS.md5")" "$log"; then
+  pass "mismatch: expected digest filled from the folder's list"
+else
+  fail "mismatch: expected digest not filled from the folder's list" "$(grep '^expected' "$log" || true)"
+fi
+click verify
+check_result mismatch does-not-match "$mismatch_red"
+if shot_until mismatch 5000 bar_is_full; then pass "mismatch: the bar is full"; else fail "mismatch: the bar is not full"; fi
+close_with_esc mismatch
+
+# unreadable: no such file. Both boxes are typed into, reached in Tab order
+# from the file box, which has the focus when no file is given.
+open_window unreadable
+xdotool type --delay 5 "$(windows_path "$files/gone/setup.exe")"
+xdotool key Tab Tab
+xdotool type --delay 5 "$good_digest"
+xdotool key Return
+check_result unreadable could-not-be-read "$unreadable_amber"
+if grep -q '^progress' "$log"; then fail "unreadable: progress for a missing file"; else pass "unreadable: no progress"; fi
+close_with_esc unreadable
+
+# names: CheckMD5 takes the name in the active code page, UTF-8 here.
+open_window names "$(windows_path "$files/$unusual_name")"
+if grep -qxF "expected $unusual_digest $(windows_path "$files/$unusual_name.md5")" "$log"; then
+  pass "names: expected digest filled from the list beside it"
+else
+  fail "names: expected digest not filled from the list beside it" "$(grep '^expected' "$log" || true)"
+fi
+xdotool key Return
+check_result names verified "$verified_green"
+close_with_esc names
+
+# coalesced: the real library reports each of the 50 chunks of installer.iso;
+# the window gets at most one update per interval of 40 ms.
+open_window coalesced "$(windows_path "$files/installer.iso")"
+xdotool key Return
+check_result coalesced verified "$verified_green"
+updates=$(grep -c '^progress' "$log" || true)
+last_ms=$(grep '^progress' "$log" | tail -1 | cut -d' ' -f3)
+if [ "$updates" -ge 1 ] && [ "$updates" -lt 50 ] && [ "$updates" -le $((${last_ms:-0} / 40 + 1)) ]; then
+  pass "coalesced: $updates bar updates for 50 progress calls in ${last_ms} ms"
+else
+  fail "coalesced: $updates bar updates for 50 progress calls in ${last_ms:-?} ms"
+fi
+close_with_esc coalesced
+
+# cancelled: paced to 50 ms a chunk, the run takes about 2.5 s.
+open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
+click verify
+if wait_for "$log" '^progress (2[0-9][0-9]|[3-9][0-9][0-9]) ' 30; then
+  if shot_until cancelled-running 5000 bar_shows_logged_progress; then
+    pass "cancelled: the bar is part-way, $fill filled, as the window logged"
+  else
+    fail "cancelled: the bar shows ${fill:-?} filled, not a progress that the window logged"
+  fi
+  clicked=$(now_ms)
+  click cancel
+  if wait_for "$log" '^result cancelled$' 1 && wait_for "$log" '^state idle$' 1 &&
+     shot_until cancelled-idle $((clicked + 1000 - $(now_ms))) shows_cancelled; then
+    pass "cancelled: Cancelled and idle on the screen $((shot_at - clicked)) ms after the click, the bar empty"
+  else
+    fail "cancelled: not Cancelled and idle on the screen within a second of the click"
+  fi
+  # The library itself stopped: its worker returned before the end.
+  if wait_for "$log" '^finished ' 1 && [ "$(grep '^finished ' "$log" | cut -d' ' -f2)" -lt 1000 ]; then
+    pass "cancelled: CheckMD5 returned at $(grep '^finished ' "$log" | cut -d' ' -f2) of 1000"
+  else
+    fail "cancelled: CheckMD5 did not return within a second of the click"
+  fi
+else
+  fail "cancelled: no progress past 20 %"
+fi
+close_with_esc cancelled
+
+# close: the close box during a run cancels it and waits for the worker.
+open_window close --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
+xdotool key Return
+wait_for "$log" '^progress' 30 || true
+# Alt+F4 sends the window the same WM_CLOSE as its close box.
+xdotool key alt+F4
+if wait_for "$log" '^closed$' 5 && ended_within 10 && ! grep -q '^result' "$log" &&
+   [ "$(grep '^finished ' "$log" | cut -d' ' -f2)" -lt 1000 ]; then
+  pass "close: closing during a run cancels it, waits for CheckMD5 to return, and the program ends"
+else
+  fail "close: the program did not end after closing during a run"
+fi
+
+echo "$passed passed, $failed failed; screenshots in $out"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,170 @@
+// The worker of zelko-verify against a stand-in for CheckMD5 that reports
+// progress as fast as it can: how many messages reach the window, what a
+// cancel does, and which outcome each ending means.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "verify_run.h"
+
+namespace {
+
+// What the stand-in does, set by each test before the run.
+struct StandIn {
+    int calls = 1000;            // progress calls, 1 to 1000 thousandths
+    DWORD pause = 0;             // milliseconds before each
+    bool answer = true;          // what it answers after a complete run
+    volatile LONG stoppedAt = 0; // the value whose call answered false
+} standIn;
+
+bool ZELKO_API FakeCheckMD5(const char *, const char *, ZelkoProgressMethod progress, void *object)
+{
+    for (int call = 1; call <= standIn.calls; call++) {
+        if (standIn.pause > 0)
+            Sleep(standIn.pause);
+        const int32_t perMille = call * 1000 / standIn.calls;
+        if (!progress(object, perMille)) {
+            InterlockedExchange(&standIn.stoppedAt, perMille);
+            return false;
+        }
+    }
+    return standIn.answer;
+}
+
+class Worker : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        standIn = StandIn();
+        window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(window_, nullptr);
+        run_.window = window_;
+        run_.checkMD5 = FakeCheckMD5;
+        run_.path = L"C:\\nowhere\\file";
+        run_.ansiPath = "C:\\nowhere\\file";
+        run_.expected = "9e107d9d372bb6826bd81d3542a419d6";
+    }
+    void TearDown() override
+    {
+        if (run_.thread != nullptr) {
+            RequestCancel(&run_);
+            WaitForSingleObject(run_.thread, INFINITE);
+            CloseHandle(run_.thread);
+        }
+        DestroyWindow(window_);
+    }
+    // Takes every queued message of the run; true when WM_RUN_DONE was one.
+    bool Drain(int *progressMessages)
+    {
+        MSG message;
+        bool done = false;
+        while (PeekMessageW(&message, window_, WM_RUN_PROGRESS, WM_RUN_DONE, PM_REMOVE)) {
+            EXPECT_EQ(message.lParam, reinterpret_cast<LPARAM>(&run_));
+            if (message.message == WM_RUN_PROGRESS) {
+                (*progressMessages)++;
+                TakeProgress(&run_);
+            } else {
+                done = true;
+            }
+        }
+        return done;
+    }
+    HWND window_ = nullptr;
+    ::Run run_; // testing::Test has a Run of its own
+};
+
+TEST_F(Worker, LeavesAtMostOneProgressMessageQueuedWhenTheWindowIsBusy)
+{
+    standIn.pause = 1; // 1000 calls over a second or more
+    ASSERT_TRUE(StartRun(&run_));
+    ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
+    int progressMessages = 0;
+    EXPECT_TRUE(Drain(&progressMessages));
+    EXPECT_EQ(progressMessages, 1);
+    EXPECT_EQ(TakeProgress(&run_), 1000);
+    EXPECT_EQ(DecideOutcome(&run_), Outcome::Verified);
+}
+
+TEST_F(Worker, PostsNoMoreOftenThanTheIntervalWhenTheWindowKeepsUp)
+{
+    standIn.pause = 2;
+    const ULONGLONG start = GetTickCount64();
+    ASSERT_TRUE(StartRun(&run_));
+    int progressMessages = 0;
+    while (!Drain(&progressMessages))
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_POSTMESSAGE);
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    EXPECT_GE(progressMessages, 2) << elapsed << " ms";
+    EXPECT_LE(static_cast<ULONGLONG>(progressMessages), elapsed / ProgressInterval + 1) << elapsed << " ms";
+}
+
+TEST_F(Worker, CancelStopsTheRunAtTheNextProgressCall)
+{
+    standIn.pause = 5;
+    ASSERT_TRUE(StartRun(&run_));
+    while (InterlockedCompareExchange(&run_.perMille, 0, 0) < 100)
+        Sleep(1);
+    RequestCancel(&run_);
+    const LONG reachedWhenCancelled = InterlockedCompareExchange(&run_.perMille, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(run_.thread, 5000), WAIT_OBJECT_0);
+    // The call under way when Cancel came, or the one after it, says false.
+    EXPECT_GE(standIn.stoppedAt, reachedWhenCancelled);
+    EXPECT_LE(standIn.stoppedAt, reachedWhenCancelled + 1);
+    EXPECT_FALSE(run_.answer);
+    EXPECT_EQ(DecideOutcome(&run_), Outcome::Cancelled);
+}
+
+struct Ending {
+    const char *name;
+    int calls;   // 0: the file was never opened
+    bool answer; // CheckMD5's answer after its calls
+    Outcome outcome;
+};
+
+const Ending Endings[] = {
+    {"DigestsEqual", 1000, true, Outcome::Verified},
+    {"DigestsDiffer", 1000, false, Outcome::DoesNotMatch},
+    {"EmptyFileMatches", 1, true, Outcome::Verified},
+    {"EmptyFileDiffers", 1, false, Outcome::DoesNotMatch},
+    {"NeverOpened", 0, false, Outcome::CouldNotBeRead},
+};
+
+class RunEnding : public Worker, public testing::WithParamInterface<Ending> {};
+
+TEST_P(RunEnding, DecidesTheOutcome)
+{
+    standIn.calls = GetParam().calls;
+    standIn.answer = GetParam().answer;
+    ASSERT_TRUE(StartRun(&run_));
+    ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(DecideOutcome(&run_), GetParam().outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunEnding, testing::ValuesIn(Endings),
+                         [](const testing::TestParamInfo<Ending> &info) { return std::string(info.param.name); });
+
+bool ZELKO_API CutShortCheckMD5(const char *, const char *, ZelkoProgressMethod progress, void *object)
+{
+    progress(object, 250);
+    return false;
+}
+
+TEST_F(Worker, ARunCutShortWithoutCancelCouldNotBeRead)
+{
+    run_.checkMD5 = CutShortCheckMD5;
+    ASSERT_TRUE(StartRun(&run_));
+    ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(DecideOutcome(&run_), Outcome::CouldNotBeRead);
+}
+
+TEST_F(Worker, ANameThatCannotReachTheLibraryIsNotPassedToIt)
+{
+    run_.openError = ERROR_NO_UNICODE_TRANSLATION;
+    standIn.calls = 1000;
+    ASSERT_TRUE(StartRun(&run_));
+    ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(run_.perMille, -1);
+    EXPECT_EQ(DecideOutcome(&run_), Outcome::CouldNotBeRead);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "digest_source.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "check_list.h"
+
+namespace {
+
+constexpr size_t DigestLength = 32;
+// A check list is text of a few lines per file; anything larger is not one.
+constexpr DWORD LargestList = 4 * 1024 * 1024;
+constexpr int MostListsTried = 64;
+
+bool IsHexDigit(wchar_t c)
+{
+    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
+std::wstring Widen(const std::string &text)
+{
+    // Lists written on Linux are UTF-8; others are in the ANSI code page.
+    for (UINT codePage : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
+        const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+        const int length = MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        if (length <= 0)
+            continue;
+        std::wstring wide(static_cast<size_t>(length), L'\0');
+        MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), &wide[0], length);
+        return wide;
+    }
+    return std::wstring();
+}
+
+bool ReadSmallFile(const std::wstring &path, std::string *content)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) && GetFileType(file) == FILE_TYPE_DISK && size.QuadPart <= LargestList;
+    if (ok) {
+        content->assign(static_cast<size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        ok = size.QuadPart == 0 ||
+             (ReadFile(file, &(*content)[0], static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
+              read == size.QuadPart);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+// A listed path names the file when it is its name, perhaps after "./".
+bool NamesFile(const std::string &listedPath, const std::wstring &fileName)
+{
+    std::wstring name = Widen(listedPath);
+    for (wchar_t &c : name) {
+        if (c == L'/')
+            c = L'\\';
+    }
+    if (name.compare(0, 2, L".\\") == 0)
+        name.erase(0, 2);
+    return CompareStringOrdinal(name.c_str(), -1, fileName.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+enum class Match { NamedEntry, SoleEntry };
+
+// The digest that the list gives for fileName; with Match::SoleEntry, a
+// list of one entry, or the digest alone, also counts.
+bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Match match, std::string *digest)
+{
+    std::string content;
+    if (!ReadSmallFile(listPath, &content))
+        return false;
+
+    CheckListParser parser;
+    std::vector<ListEntry> entries;
+    size_t start = 0;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        ListEntry entry;
+        if (parser.Parse(content.substr(start, end - start), &entry) == LineKind::Entry) {
+            if (NamesFile(entry.path, fileName)) {
+                *digest = entry.digest;
+                return true;
+            }
+            entries.push_back(entry);
+        }
+        start = end + 1;
+    }
+    if (match != Match::SoleEntry)
+        return false;
+    if (entries.size() == 1) {
+        *digest = entries[0].digest;
+        return true;
+    }
+    return entries.empty() && DigestFromText(Widen(content), digest);
+}
+
+bool LooksLikeList(const std::wstring &name)
+{
+    std::wstring lower = name;
+    CharLowerW(&lower[0]);
+    return lower.find(L"md5") != std::wstring::npos;
+}
+
+void Lower(std::string *digest)
+{
+    for (char &c : *digest) {
+        if (c >= 'A' && c <= 'F')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+}
+
+} // namespace
+
+bool DigestFromText(const std::wstring &text, std::string *digest)
+{
+    size_t at = text.find_first_not_of(L" \t\r\n");
+    if (at == std::wstring::npos || text.size() - at < DigestLength)
+        return false;
+    std::string digits;
+    for (size_t i = at; i < at + DigestLength; i++) {
+        if (!IsHexDigit(text[i]))
+            return false;
+        digits += static_cast<char>(text[i]);
+    }
+    if (text.size() > at + DigestLength && IsHexDigit(text[at + DigestLength]))
+        return false;
+    Lower(&digits);
+    *digest = digits;
+    return true;
+}
+
+bool DigestFromListBeside(const std::wstring &filePath, std::string *digest, std::wstring *listPath)
+{
+    const size_t slash = filePath.find_last_of(L"\\/");
+    if (slash == std::wstring::npos || slash + 1 == filePath.size())
+        return false;
+    const std::wstring folder = filePath.substr(0, slash + 1);
+    const std::wstring fileName = filePath.substr(slash + 1);
+
+    const std::wstring ownList = filePath + L".md5";
+    if (DigestInList(ownList, fileName, Match::SoleEntry, digest)) {
+        *listPath = ownList;
+        Lower(digest);
+        return true;
+    }
+
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = false;
+    int tried = 0;
+    do {
+        const std::wstring candidate = folder + found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !LooksLikeList(found.cFileName) ||
+            candidate == ownList || candidate == filePath)
+            continue;
+        tried++;
+        ok = DigestInList(candidate, fileName, Match::NamedEntry, digest);
+        if (ok)
+            *listPath = candidate;
+    } while (!ok && tried < MostListsTried && FindNextFileW(search, &found));
+    FindClose(search);
+    if (ok)
+        Lower(digest);
+    return ok;
+}

@@ -1,0 +1,62 @@
+#include "progress_text.h"
+
+#include <stdio.h>
+
+namespace {
+
+// Below this the rate is mostly start-up and the estimate would jump about.
+constexpr ULONGLONG SteadyAfter = 300; // milliseconds
+
+const wchar_t Separator[] = L"  \u00b7  ";
+
+std::wstring Format(const wchar_t *format, double value)
+{
+    wchar_t text[64];
+    _snwprintf(text, sizeof text / sizeof text[0] - 1, format, value);
+    text[sizeof text / sizeof text[0] - 1] = L'\0';
+    return text;
+}
+
+std::wstring TimeLeftText(double seconds)
+{
+    const long long whole = static_cast<long long>(seconds + 0.5);
+    wchar_t text[64];
+    if (whole < 60)
+        _snwprintf(text, 63, L"%d s left", static_cast<int>(whole));
+    else if (whole < 3600)
+        _snwprintf(text, 63, L"%d min %d s left", static_cast<int>(whole / 60), static_cast<int>(whole % 60));
+    else
+        _snwprintf(text, 63, L"%d h %d min left", static_cast<int>(whole / 3600), static_cast<int>(whole / 60 % 60));
+    text[63] = L'\0';
+    return text;
+}
+
+} // namespace
+
+std::wstring ByteCountText(double bytes)
+{
+    if (bytes < 1024)
+        return Format(L"%.0f bytes", bytes);
+    if (bytes < 1024.0 * 1024)
+        return Format(L"%.1f KB", bytes / 1024);
+    if (bytes < 1024.0 * 1024 * 1024)
+        return Format(L"%.1f MB", bytes / (1024.0 * 1024));
+    return Format(L"%.2f GB", bytes / (1024.0 * 1024 * 1024));
+}
+
+std::wstring ProgressText(int32_t perMille, int64_t size, ULONGLONG elapsedMilliseconds)
+{
+    std::wstring text = Format(L"%.0f %%", perMille / 10.0);
+    if (size < 0)
+        return text;
+    const double done = static_cast<double>(size) * perMille / 1000;
+    text += Separator + ByteCountText(done) + L" of " + ByteCountText(static_cast<double>(size));
+    if (elapsedMilliseconds < SteadyAfter || perMille <= 0)
+        return text;
+    const double seconds = static_cast<double>(elapsedMilliseconds) / 1000;
+    const double rate = done / seconds;
+    text += Separator + ByteCountText(rate) + L"/s";
+    if (perMille < 1000)
+        text += Separator + TimeLeftText(seconds * (1000 - perMille) / perMille);
+    return text;
+}

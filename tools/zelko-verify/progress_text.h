@@ -1,0 +1,18 @@
+// The line under the progress bar: "42 %  ·  84.0 MB of 200.0 MB  ·
+// 120.5 MB/s  ·  2 s left".
+#ifndef ZELKO_VERIFY_PROGRESS_TEXT_H
+#define ZELKO_VERIFY_PROGRESS_TEXT_H
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+
+// size is -1 when unknown; elapsed is since the run started.
+std::wstring ProgressText(int32_t perMille, int64_t size, ULONGLONG elapsedMilliseconds);
+
+// "512 bytes", "1.5 KB", "84.0 MB", "4.70 GB" (units of 1024, as Explorer).
+std::wstring ByteCountText(double bytes);
+
+#endif

@@ -1,0 +1,81 @@
+#include "result_line.h"
+
+namespace {
+
+void DrawMark(HDC dc, Mark mark, const RECT &box, COLORREF colour)
+{
+    const int size = box.bottom - box.top;
+    const LOGBRUSH brush = {BS_SOLID, colour, 0};
+    const HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                                  static_cast<DWORD>(size / 7 > 2 ? size / 7 : 2), &brush, 0, nullptr);
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
+    // Points on a grid of tenths of the mark's square.
+    auto at = [&](int x, int y) { return POINT{box.left + size * x / 10, box.top + size * y / 10}; };
+    if (mark == Mark::Tick) {
+        const POINT tick[] = {at(2, 5), at(4, 7), at(8, 2)};
+        Polyline(dc, tick, 3);
+    } else if (mark == Mark::Cross) {
+        const POINT down[] = {at(2, 2), at(8, 8)}, up[] = {at(8, 2), at(2, 8)};
+        Polyline(dc, down, 2);
+        Polyline(dc, up, 2);
+    } else if (mark == Mark::Exclamation) {
+        const POINT stroke[] = {at(5, 1), at(5, 6)}, dot[] = {at(5, 8), at(5, 8)};
+        Polyline(dc, stroke, 2);
+        Polyline(dc, dot, 2);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+const OutcomeLook &LookOf(Outcome outcome)
+{
+    static const OutcomeLook verified = {L"Verified", Mark::Tick, RGB(0, 138, 62), "verified"};
+    static const OutcomeLook doesNotMatch = {L"Does not match", Mark::Cross, RGB(196, 28, 36), "does-not-match"};
+    static const OutcomeLook couldNotBeRead = {L"Could not be read", Mark::Exclamation, RGB(168, 98, 0),
+                                               "could-not-be-read"};
+    static const OutcomeLook cancelled = {L"Cancelled", Mark::None, 0, "cancelled"};
+    switch (outcome) {
+    case Outcome::Verified:
+        return verified;
+    case Outcome::DoesNotMatch:
+        return doesNotMatch;
+    case Outcome::CouldNotBeRead:
+        return couldNotBeRead;
+    case Outcome::Cancelled:
+        break;
+    }
+    return cancelled;
+}
+
+void DrawResultLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, const Outcome *result)
+{
+    const RECT &rect = item->rcItem;
+    FillRect(item->hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    if (result == nullptr)
+        return;
+    const OutcomeLook &look = LookOf(*result);
+    const COLORREF colour = look.mark == Mark::None ? GetSysColor(COLOR_GRAYTEXT) : look.colour;
+    const int height = rect.bottom - rect.top;
+    RECT text = rect;
+    if (look.mark != Mark::None) {
+        const RECT markBox = {rect.left, rect.top, rect.left + height, rect.bottom};
+        DrawMark(item->hDC, look.mark, markBox, colour);
+        text.left += height + height / 3;
+    }
+
+    // The dialog's own font, bold and larger, so that it follows the DPI.
+    LOGFONTW font;
+    GetObjectW(dialogFont, sizeof font, &font);
+    font.lfHeight = -height * 2 / 3;
+    font.lfWidth = 0;
+    font.lfWeight = FW_BOLD;
+    const HFONT bold = CreateFontIndirectW(&font);
+    const HGDIOBJ oldFont = SelectObject(item->hDC, bold);
+    SetTextColor(item->hDC, colour);
+    SetBkMode(item->hDC, TRANSPARENT);
+    DrawTextW(item->hDC, look.word, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    SelectObject(item->hDC, oldFont);
+    DeleteObject(bold);
+}

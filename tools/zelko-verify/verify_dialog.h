@@ -1,0 +1,16 @@
+// The ZELKO Verify window: a file, its expected digest, Verify, a progress
+// bar and Cancel, and the result.
+#ifndef ZELKO_VERIFY_VERIFY_DIALOG_H
+#define ZELKO_VERIFY_VERIFY_DIALOG_H
+
+#include <windows.h>
+
+#include <string>
+
+#include "verify_run.h"
+
+// file may be empty. Returns when the window is closed, after every run it
+// started has finished.
+void ShowVerifyDialog(HINSTANCE instance, CheckMD5Function checkMD5, const std::wstring &file);
+
+#endif

@@ -1,0 +1,70 @@
+// One run of CheckMD5 on a worker thread, and how its progress reaches the
+// window without flooding the window's message queue.
+//
+// CheckMD5 runs synchronously on its caller's thread, so the window cannot
+// call it: its messages would wait for the whole file. The worker calls it
+// instead, and the progress method does no more than store the latest value
+// and, when no message is pending and ProgressInterval has passed, post one
+// WM_RUN_PROGRESS. Mouse and keyboard input (the Cancel click) is handled
+// only after the posted messages ahead of it, so at most one is ever queued.
+#ifndef ZELKO_VERIFY_VERIFY_RUN_H
+#define ZELKO_VERIFY_VERIFY_RUN_H
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+
+#include "zelko.h"
+
+typedef bool(ZELKO_API *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
+
+// Posted to the window: lParam is the Run.
+#define WM_RUN_PROGRESS (WM_APP + 1)
+#define WM_RUN_DONE (WM_APP + 2)
+
+// A person sees no more than this, and the window keeps up with it.
+constexpr ULONGLONG ProgressInterval = 40; // milliseconds
+
+enum class Outcome { Verified, DoesNotMatch, CouldNotBeRead, Cancelled };
+
+struct Run {
+    // Set by the window before the worker starts, then only read.
+    HWND window = nullptr;
+    CheckMD5Function checkMD5 = nullptr;
+    std::wstring path;     // full path, for the reader's own open
+    std::string ansiPath;  // the same in the active code page, for CheckMD5
+    std::string expected;  // 32 hexadecimal digits
+    ULONGLONG startTick = 0;
+
+    // Shared between the two threads.
+    volatile LONG cancelRequested = 0;
+    volatile LONG perMille = -1;       // the latest progress; -1 before the first
+    volatile LONG messagePending = 0;  // a WM_RUN_PROGRESS is queued
+
+    // The worker's own until it posts WM_RUN_DONE, then the window's.
+    ULONGLONG lastPostTick = 0;
+    int64_t size = -1;         // the file's size, when it could be opened
+    DWORD openError = 0;       // why not, when it could not
+    bool answer = false;       // what CheckMD5 answered
+
+    HANDLE thread = nullptr;
+    Run *next = nullptr;       // the window's list of runs not yet finished
+};
+
+// Starts the worker; false when no thread could be made.
+bool StartRun(Run *run);
+
+// The next progress call answers false.
+void RequestCancel(Run *run);
+bool CancelRequested(Run *run);
+
+// Called by the window for each WM_RUN_PROGRESS: the latest progress, and
+// the next message may be posted.
+int32_t TakeProgress(Run *run);
+
+// What a finished run means; the one place that decides it.
+Outcome DecideOutcome(Run *run);
+
+#endif
