@@ -28,11 +28,11 @@ expect quiet_match 0 '' '' --quiet abc 900150983cd24fb0d6963f7d28e17f72
 expect status_mismatch 1 '' '' --status abc 00000000000000000000000000000000
 expect missing_file 1 '^missing: FAILED open or read$' '^zelko-check: missing: No such file or directory$' \
   missing 900150983cd24fb0d6963f7d28e17f72
-expect not_a_digest 2 '' "not an MD5 digest" abc 9001
-expect no_arguments 2 '' "Try 'zelko-check --help'" 
-expect one_argument 2 '' "Try 'zelko-check --help'" abc
-expect unknown_option 2 '' "unrecognized option '--frobnicate'" --frobnicate abc 900150983cd24fb0d6963f7d28e17f72
-expect library_needs_a_path 2 '' "needs a PATH" --library
+expect not_a_digest 1 '' "not an MD5 digest" abc 9001
+expect no_arguments 1 '' "Try 'zelko-check --help'" 
+expect one_argument 1 '' "Try 'zelko-check --help'" abc
+expect unknown_option 1 '' "unrecognized option '--frobnicate'" --frobnicate abc 900150983cd24fb0d6963f7d28e17f72
+expect library_needs_a_path 1 "" "option '--library' requires an argument" --library
 expect missing_library 1 '' 'cannot load the ZELKO library' --library no-such-library abc 900150983cd24fb0d6963f7d28e17f72
 expect help 0 'Usage: zelko-check' '' --help
 expect version 0 '^zelko-check \(ZELKO\) [0-9]' '' --version
