@@ -24,6 +24,15 @@ std::string DefaultLibraryPath();
 // Loads the library and finds CheckMD5; null, with the reason, on failure.
 CheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *reason);
 
+enum class Stream { Output, Error };
+// Writes all of text to standard output or standard error; false when the
+// system refused.
+bool WriteText(Stream stream, const std::string &text);
+enum class OutputClose { Closed, NotOpen, Failed };
+// Closes standard output, with the reason when it was not open or the close
+// failed.
+OutputClose CloseStandardOutput(std::string *reason);
+
 bool StandardErrorIsTerminal();
 int TerminalColumns();
 

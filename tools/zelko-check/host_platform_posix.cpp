@@ -224,3 +224,25 @@ bool CloseStandardInput(std::string *reason)
     *reason = strerror(errno);
     return false;
 }
+
+bool WriteText(Stream stream, const std::string &text)
+{
+    const int fd = stream == Stream::Output ? STDOUT_FILENO : STDERR_FILENO;
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t done = write(fd, text.data() + written, text.size() - written);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        written += static_cast<size_t>(done);
+    }
+    return true;
+}
+
+OutputClose CloseStandardOutput(std::string *reason)
+{
+    if (close(STDOUT_FILENO) == 0)
+        return OutputClose::Closed;
+    *reason = strerror(errno);
+    return errno == EBADF ? OutputClose::NotOpen : OutputClose::Failed;
+}

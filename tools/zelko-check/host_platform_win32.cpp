@@ -351,3 +351,44 @@ bool CloseStandardInput(std::string *reason)
     *reason = Reason(ERROR_INVALID_HANDLE, L"");
     return false;
 }
+
+bool WriteText(Stream stream, const std::string &text)
+{
+    const HANDLE handle = GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode;
+    if (GetConsoleMode(handle, &mode)) {
+        // A console shows UTF-16 whatever its code page.
+        const std::wstring wide = Wide(text);
+        DWORD done = 0;
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr) &&
+               done == wide.size();
+    }
+    // Lines end as Windows programs end them.
+    std::string lines;
+    for (char c : text) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    for (size_t written = 0; written < lines.size();) {
+        DWORD done = 0;
+        if (!WriteFile(handle, lines.data() + written, static_cast<DWORD>(lines.size() - written), &done, nullptr) ||
+            done == 0)
+            return false;
+        written += done;
+    }
+    return true;
+}
+
+OutputClose CloseStandardOutput(std::string *reason)
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        *reason = Reason(ERROR_INVALID_HANDLE, L"");
+        return OutputClose::NotOpen;
+    }
+    if (CloseHandle(output))
+        return OutputClose::Closed;
+    *reason = Reason(GetLastError(), L"");
+    return OutputClose::Failed;
+}

@@ -1,7 +1,5 @@
 // zelko-check: verifies files against their MD5 digests through CheckMD5,
 // loaded like any host loads it, with md5sum's check lists and habits.
-#include <errno.h>
-#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -11,18 +9,13 @@
 #include "host_platform.h"
 #include "options.h"
 #include "outcome.h"
+#include "output.h"
 #include "quoting.h"
 
 namespace {
 
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr size_t ListBlockSize = 1 << 16;
-
-void Report(const std::string &message)
-{
-    fflush(stdout);
-    fprintf(stderr, "%s: %s\n", ToolName, message.c_str());
-}
 
 void Warn(const Verifier &verifier, uintmax_t count, const char *one, const char *many)
 {
@@ -149,13 +142,6 @@ bool IsDigest(const std::string &text)
     return text.size() == 32 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
-int UsageError(const std::string &message)
-{
-    Report(message);
-    fprintf(stderr, "Try '%s --help' for more information.\n", ToolName);
-    return ExitFailed;
-}
-
 int Run(const Options &options, bool *readStandardInput)
 {
     if (!options.check) {
@@ -201,26 +187,10 @@ int Run(const Options &options, bool *readStandardInput)
     return status;
 }
 
-// A write that failed on the way, or a close that fails, makes the run fail
-// as md5sum's does; a standard output that was closed and never written to
-// is no error.
-bool FinishStandardOutput()
-{
-    const bool earlierFailure = ferror(stdout) != 0;
-    const bool closeFailed = fclose(stdout) != 0;
-    const int error = closeFailed ? errno : 0;
-    if (!earlierFailure && (!closeFailed || error == EBADF))
-        return true;
-    fprintf(stderr, "%s: write error%s%s\n", ToolName, error != 0 ? ": " : "", error != 0 ? strerror(error) : "");
-    return false;
-}
-
 } // namespace
 
 int RunTool(const std::vector<std::string> &arguments)
 {
-    // Each line leaves at once, whole, as md5sum's do.
-    setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     Options options;
     int status = ParseOptions(arguments, &options);
     bool readStandardInput = false;

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include <stdio.h>
+#include "output.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ const char ShortOptions[] = "bctwz";
 
 void PrintHelp()
 {
-    printf("Usage: %s [OPTION]... FILE DIGEST\n"
-           "  or:  %s [OPTION]... -c [LIST]...\n"
+    const std::string tool = ToolName;
+    Print("Usage: " + tool + " [OPTION]... FILE DIGEST\n"
+          "  or:  " + tool + " [OPTION]... -c [LIST]...\n"
            "Verify that files have the MD5 digests they should have, through the ZELKO\n"
            "library.\n"
            "\n"
@@ -63,14 +64,7 @@ void PrintHelp()
            "byte-order mark at the start of a list is skipped.\n"
            "\n"
            "Exit status: 0 when every file is OK, 1 when any failed or could not be read\n"
-           "and for usage errors, 130 when interrupted by Ctrl-C.\n",
-           ToolName, ToolName);
-}
-
-int UsageError(const std::string &message)
-{
-    fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", ToolName, message.c_str(), ToolName);
-    return ExitFailed;
+           "and for usage errors, 130 when interrupted by Ctrl-C.\n");
 }
 
 // Finds a long option by its name or an abbreviation of it; -1 with the
@@ -116,7 +110,7 @@ int Apply(int key, const std::string &argument, Options *options, int *binary, b
     case NoProgress: options->progress = 0; break;
     case Library: options->library = argument; break;
     case Help: PrintHelp(); return ExitOk;
-    case VersionKey: printf("%s (ZELKO) %s\n", ToolName, Version); return ExitOk;
+    case VersionKey: Print(std::string(ToolName) + " (ZELKO) " + Version + "\n"); return ExitOk;
     }
     return -1;
 }
@@ -124,6 +118,12 @@ int Apply(int key, const std::string &argument, Options *options, int *binary, b
 } // namespace
 
 const char ToolName[] = "zelko-check";
+
+int UsageError(const std::string &message)
+{
+    Report(message + "\nTry '" + ToolName + " --help' for more information.");
+    return ExitFailed;
+}
 
 int ParseOptions(const std::vector<std::string> &arguments, Options *options)
 {
@@ -171,8 +171,8 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
             return status;
     }
 
-    // md5sum's refusals, in its order. The tool verifies in both of its
-    // modes, so the options that only write digests are refused in both.
+    // md5sum's refusals in its order and words. The tool verifies in both of
+    // its modes, so the options that only write digests are refused in both.
     if (tag && binary == 0)
         return UsageError("--tag does not support --text mode");
     if (zero)
@@ -183,11 +183,11 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
         return UsageError("the --binary and --text options are meaningless when verifying checksums");
     if (!options->check) {
         if (options->ignoreMissing)
-            return UsageError("the --ignore-missing option is meaningful only with --check");
+            return UsageError("the --ignore-missing option is meaningful only when verifying checksums");
         if (options->warn)
-            return UsageError("the --warn option is meaningful only with --check");
+            return UsageError("the --warn option is meaningful only when verifying checksums");
         if (options->strict)
-            return UsageError("the --strict option is meaningful only with --check");
+            return UsageError("the --strict option is meaningful only when verifying checksums");
     }
     return -1;
 }

@@ -23,6 +23,9 @@ struct Options {
 // error has been printed.
 int ParseOptions(const std::vector<std::string> &arguments, Options *options);
 
+// Prints the message and md5sum's hint; returns the status of a usage error.
+int UsageError(const std::string &message);
+
 constexpr int ExitOk = 0, ExitFailed = 1, ExitInterrupted = 130;
 extern const char ToolName[];
 

@@ -1,8 +1,6 @@
 #include "outcome.h"
 
-#include <stdio.h>
-
-#include "options.h"
+#include "output.h"
 #include "progress_bar.h"
 #include "quoting.h"
 
@@ -52,11 +50,8 @@ Outcome Diagnose(const std::string &name, std::string *reason)
 
 void PrintLine(const Verifier &verifier, const std::string &name, const char *result)
 {
-    if (verifier.status)
-        return;
-    printf("%s: %s\n", ResultName(name).c_str(), result);
-    fflush(stdout); // the C runtime of Windows buffers lines fully
-
+    if (!verifier.status)
+        Print(ResultName(name) + ": " + result + "\n");
 }
 
 } // namespace
@@ -82,8 +77,7 @@ Outcome VerifyFile(const Verifier &verifier, const std::string &name, const std:
         PrintLine(verifier, name, "FAILED");
         break;
     case Outcome::Unreadable:
-        fflush(stdout);
-        fprintf(stderr, "%s: %s: %s\n", ToolName, QuotedName(name).c_str(), reason.c_str());
+        Report(QuotedName(name) + ": " + reason);
         PrintLine(verifier, name, "FAILED open or read");
         break;
     case Outcome::Missing:

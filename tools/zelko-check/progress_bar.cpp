@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include "host_platform.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds RedrawInterval(100);
@@ -69,8 +71,7 @@ void DrawProgressBar(ProgressBar *bar, int32_t perMille)
     if (bar->drawn && now - bar->lastDrawn < RedrawInterval)
         return;
     const double seconds = std::chrono::duration<double>(now - bar->start).count();
-    fprintf(stderr, "\r%s", FormatProgressLine(bar->name, perMille, bar->size, seconds, bar->columns).c_str());
-    fflush(stderr);
+    WriteText(Stream::Error, "\r" + FormatProgressLine(bar->name, perMille, bar->size, seconds, bar->columns));
     bar->lastDrawn = now;
     bar->drawn = true;
 }
@@ -79,7 +80,6 @@ void EraseProgressBar(ProgressBar *bar)
 {
     if (!bar->drawn)
         return;
-    fprintf(stderr, "\r%s\r", std::string(static_cast<size_t>(bar->columns - 1), ' ').c_str());
-    fflush(stderr);
+    WriteText(Stream::Error, "\r" + std::string(static_cast<size_t>(bar->columns - 1), ' ') + "\r");
     bar->drawn = false;
 }
