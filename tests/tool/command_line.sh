@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# zelko-check with one FILE and DIGEST, and its usage errors: what it prints
-# and the exit status that scripts see.
+# zelko-check with one FILE and DIGEST, its usage errors, and where it
+# departs from md5sum -c on purpose: what it prints and the exit status that
+# scripts see.
 # Usage: tests/tool/command_line.sh TOOL [TOOL-ARGUMENT...]
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
@@ -9,10 +10,10 @@ printf 'abc' > abc
 matches() { # file, pattern ("" for an empty file)
   if [ -z "$2" ]; then [ ! -s "$1" ]; else tr -d '\r' < "$1" | grep -Eq -- "$2"; fi
 }
-expect() { # name, status, stdout pattern, stderr pattern, arguments...
+expect() { # name, status, stdout pattern, stderr pattern, arguments... (standard input from $input if set)
   local name=$1 status=$2 out=$3 err=$4; shift 4
   local actual=0
-  "${tool[@]}" "$@" > out.raw 2> err.raw < /dev/null || actual=$?
+  "${tool[@]}" "$@" > out.raw 2> err.raw < "${input:-/dev/null}" || actual=$?
   if [ "$actual" -eq "$status" ] && matches out.raw "$out" && matches err.raw "$err"; then
     pass "$name"
   else
@@ -35,6 +36,23 @@ expect unknown_option 1 '' "unrecognized option '--frobnicate'" --frobnicate abc
 expect library_needs_a_path 1 "" "option '--library' requires an argument" --library
 expect missing_library 1 '' 'cannot load the ZELKO library' --library no-such-library abc 900150983cd24fb0d6963f7d28e17f72
 expect help 0 'Usage: zelko-check' '' --help
+expect help_states_the_departures 0 'devices and pipes' '' --help
 expect version 0 '^zelko-check \(ZELKO\) [0-9]' '' --version
+
+# Departures from md5sum: the library verifies files on disk only, and a
+# list may start with a UTF-8 byte-order mark.
+e=d41d8cd98f00b204e9800998ecf8427e
+printf '\xef\xbb\xbf%s  abc\r\n' 900150983cd24fb0d6963f7d28e17f72 > bom.md5
+expect byte_order_mark_skipped 0 '^abc: OK$' '' -c bom.md5
+if [ "$windows" = 0 ]; then
+  expect device_is_not_a_file 1 '^/dev/null: FAILED open or read$' '^zelko-check: /dev/null: not a regular file$' \
+    /dev/null "$e"
+  mkfifo fifo
+  expect fifo_is_not_a_file 1 '^fifo: FAILED open or read$' '^zelko-check: fifo: not a regular file$' fifo "$e"
+  printf '%s  -\n' "$e" > dash.md5
+  input=<(printf '') expect pipe_on_standard_input 1 '^-: FAILED open or read$' \
+    '^zelko-check: -: not a regular file$' -c dash.md5
+  expect process_substitution 1 'FAILED open or read$' 'not a regular file$' <(printf '') "$e"
+fi
 
 finish

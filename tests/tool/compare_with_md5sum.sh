@@ -64,6 +64,7 @@ bsd_tag_cut_short ~ all ~ put z 'MD5 (' ~~~ --check z
 nul_in_digest ~ all ~ printf '%032d  h\n' 0 | tr 0 '\0' > h ~~~ --check h
 reversed_form ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; sums "$i"; done | sed 's/  / /' > check.md5 ~~~ --strict -c check.md5
 standard_form ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; sums "$i"; done > check.md5sum ~~~ --strict -c check.md5sum
+reversed_form_in_second_list ~ all ~ put a 'a\n'; sums a > one.md5; sums a | sed 's/  / /' > two.md5 ~~~ -c one.md5 two.md5
 reversed_form_portable ~ all ~ for i in a ' b' dd; do echo "$i" > "$i"; sums "$i"; done | sed 's/  / /' > check.md5 ~~~ --strict -c check.md5
 gpg_header_line ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; done; { echo '____not_all_hex_so_no_match_____ blah'; sums a ' b' '*c' dd ' '; } > check2.md5sum ~~~ -c check2.md5sum
 reversed_after_first_skipped ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; sums "$i"; done | sed 's/  / /' | tail -n+2 > tail.md5 ~ tail.md5 ~~ --strict -c

@@ -16,7 +16,7 @@ for word in "${tool[@]}"; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${ZELKO_KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work"
 
 passed=0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zelko-check on a large file: a progress bar on a terminal that moves and is
-# erased before the result line, none without a terminal, and Ctrl-C that
-# stops the run through the library's own stop.
+# erased before the result line, none without a terminal, Ctrl-C that stops
+# the run through the library's own stop, and Ctrl-C while a list is still
+# arriving on a pipe.
 # Usage: tests/tool/interrupt_and_progress.sh TOOL   (a native build: it needs signals and a terminal)
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
@@ -38,5 +39,23 @@ kill -INT "$pid"
 wait "$pid" || status=$?
 check "interrupt exits with 130 (got $status)" test "$status" -eq 130
 check "interrupt is reported" grep -qx 'huge: interrupted' interrupted.out
+
+# Ctrl-C while the list arrives: the first entry is checked, the tool waits
+# for more, and the interrupt ends it with 130 instead of a silent end.
+printf 'x' > small
+mkfifo list
+"${tool[@]}" -c < list > piped.out 2> piped.err &
+pid=$!
+exec 4> list
+md5sum small >&4
+# The first line is out once small has been checked.
+for _ in $(seq 100); do grep -q OK piped.out && break; sleep 0.05; done
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+exec 4>&-
+check "interrupt while the list arrives exits with 130 (got $status)" test "$status" -eq 130
+check "entries before the interrupt were checked" grep -qx 'small: OK' piped.out
+check "no list end is reported ($(cat piped.err))" test ! -s piped.err
 
 finish

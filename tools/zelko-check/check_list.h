@@ -15,9 +15,9 @@ struct ListEntry {
     std::string path;   // as listed, unescaped
 };
 
-// Reads the lines of one list in order. md5sum refuses to mix its own form
-// with the reversed BSD form inside one list, so the parser remembers which
-// of the two the list uses.
+// Reads the lines of check lists in order. md5sum refuses to mix its own
+// form with the reversed BSD form in one run, so the parser remembers which
+// of the two the first untagged entry of any list used.
 class CheckListParser {
 public:
     // line without its trailing line feed; it may hold NUL bytes.

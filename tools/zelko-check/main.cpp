@@ -72,7 +72,8 @@ private:
 };
 
 // Checks one list; ExitOk only when every entry was verified OK.
-int CheckList(const Verifier &verifier, const Options &options, const std::string &listName, bool *readStandardInput)
+int CheckList(const Verifier &verifier, const Options &options, const std::string &listName, CheckListParser *parser,
+              bool *readStandardInput)
 {
     const bool fromStandardInput = listName == "-";
     const std::string shownName = QuotedName(fromStandardInput ? "standard input" : listName);
@@ -85,14 +86,13 @@ int CheckList(const Verifier &verifier, const Options &options, const std::strin
     }
 
     LineReader reader(list);
-    CheckListParser parser;
     ListCounts counts;
     std::string line;
     for (uintmax_t lineNumber = 1; reader.Next(&line); lineNumber++) {
         if (lineNumber == 1 && line.compare(0, 3, ByteOrderMark) == 0)
             line.erase(0, 3);
         ListEntry entry;
-        const LineKind kind = parser.Parse(line, &entry);
+        const LineKind kind = parser->Parse(line, &entry);
         if (kind == LineKind::Skipped)
             continue;
         if (kind == LineKind::Improper || (fromStandardInput && entry.path == "-")) {
@@ -177,8 +177,9 @@ int Run(const Options &options, bool *readStandardInput)
 
     const std::vector<std::string> lists = options.operands.empty() ? std::vector<std::string>{"-"} : options.operands;
     int status = ExitOk;
+    CheckListParser parser;
     for (const std::string &list : lists) {
-        const int listStatus = CheckList(verifier, options, list, readStandardInput);
+        const int listStatus = CheckList(verifier, options, list, &parser, readStandardInput);
         if (listStatus == ExitInterrupted)
             return ExitInterrupted;
         if (listStatus != ExitOk)
