@@ -35,6 +35,13 @@ expect one_argument 1 '' "Try 'zelko-check --help'" abc
 expect unknown_option 1 '' "unrecognized option '--frobnicate'" --frobnicate abc 900150983cd24fb0d6963f7d28e17f72
 expect library_needs_a_path 1 "" "option '--library' requires an argument" --library
 expect missing_library 1 '' 'cannot load the ZELKO library' --library no-such-library abc 900150983cd24fb0d6963f7d28e17f72
+printf '900150983cd24fb0d6963f7d28e17f72  abc\n' > abc.md5
+expect jobs_clustered 0 '^abc: OK$' '' -cj2 abc.md5
+expect jobs_long 0 '^abc: OK$' '' --jobs=1 -c abc.md5
+expect jobs_zero 1 '' "invalid number of jobs: '0'" -c -j 0 abc.md5
+expect jobs_not_a_number 1 '' "invalid number of jobs: 'x'" -c --jobs x abc.md5
+expect jobs_missing 1 '' "option requires an argument -- 'j'" -c abc.md5 -j
+expect jobs_long_missing 1 '' "option '--jobs' requires an argument" -c abc.md5 --jobs
 expect help 0 'Usage: zelko-check' '' --help
 expect help_states_the_departures 0 'devices and pipes' '' --help
 expect version 0 '^zelko-check \(ZELKO\) [0-9]' '' --version

@@ -90,13 +90,15 @@ awk -v seed="$seed" -v lists="$lists" -v RS='\0' -F '\001' '
   }' entries
 
 option_sets=('' --quiet --status --strict --warn --ignore-missing '--quiet --strict' '-w --ignore-missing')
+# The tool's output must not depend on how many files it verifies at once.
+job_counts=(1 3 8)
 compare() { # options, lists...: 0 when md5sum and the tool agree
   local options=$1; shift
   local expected=0 actual=0
   # shellcheck disable=SC2086 # the options are words
   md5sum -c $options "$@" < /dev/null > expected.out 2> expected.err || expected=$?
   # shellcheck disable=SC2086
-  "${tool[@]}" -c $options "$@" < /dev/null > actual.raw 2> actual.rawerr || actual=$?
+  "${tool[@]}" -c $options -j "$jobs" "$@" < /dev/null > actual.raw 2> actual.rawerr || actual=$?
   sed 's/^md5sum:/zelko-check:/' expected.err > expected.tool.err
   sed 's/\r$//' actual.raw > actual.out
   sed 's/\r$//' actual.rawerr > actual.err
@@ -105,13 +107,14 @@ compare() { # options, lists...: 0 when md5sum and the tool agree
 
 for ((first = 0; first < lists; first += batch)); do
   options=${option_sets[$(( (first / batch + seed) % ${#option_sets[@]} ))]}
+  jobs=${job_counts[$(( (first / batch) % ${#job_counts[@]} ))]}
   batch_lists=()
   for ((l = first; l < first + batch && l < lists; l++)); do batch_lists+=("l$l"); done
   if compare "$options" "${batch_lists[@]}"; then
-    pass "lists $first to $((l - 1)) with options '$options'"
+    pass "lists $first to $((l - 1)) with options '$options', $jobs jobs"
     continue
   fi
-  fail "seed $seed, options '$options', lists $first to $((l - 1))"
+  fail "seed $seed, options '$options', $jobs jobs, lists $first to $((l - 1))"
   diff expected.out actual.out | head -20 || true
   diff expected.tool.err actual.err | head -20 || true
   # Show the first list that differs on its own, if one does.

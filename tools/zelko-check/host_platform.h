@@ -40,6 +40,8 @@ int TerminalColumns();
 // and a read that it cuts short ends early.
 void CatchInterrupt();
 bool InterruptRequested();
+// For a thread other than the first: Ctrl-C is delivered elsewhere.
+void KeepInterruptFromThisThread();
 
 // The length in bytes of the character at `at` (at least 1), and whether it
 // can be printed as it stands.

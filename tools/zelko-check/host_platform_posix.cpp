@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <locale.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -99,6 +100,14 @@ void CatchInterrupt()
 bool InterruptRequested()
 {
     return interrupted != 0;
+}
+
+void KeepInterruptFromThisThread()
+{
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
 }
 
 size_t CharacterLength(const std::string &text, size_t at, bool *printable)

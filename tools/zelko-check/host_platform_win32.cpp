@@ -208,6 +208,11 @@ bool InterruptRequested()
     return InterlockedCompareExchange(&interrupted, 0, 0) != 0;
 }
 
+void KeepInterruptFromThisThread()
+{
+    // The console's handler runs on a thread of its own.
+}
+
 size_t CharacterLength(const std::string &text, size_t at, bool *printable)
 {
     // Text is UTF-8: a well-formed sequence that is no control character

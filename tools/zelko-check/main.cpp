@@ -3,10 +3,13 @@
 #include <string.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check_list.h"
+#include "check_pipeline.h"
 #include "host_platform.h"
+#include "list_progress.h"
 #include "options.h"
 #include "outcome.h"
 #include "output.h"
@@ -15,6 +18,8 @@
 namespace {
 
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
+// Beyond this many threads a run is bound by the disk, not the processors.
+constexpr unsigned MostDefaultJobs = 8;
 constexpr size_t ListBlockSize = 1 << 16;
 
 void Warn(const Verifier &verifier, uintmax_t count, const char *one, const char *many)
@@ -71,13 +76,46 @@ private:
     std::string reason_;
 };
 
-// Checks one list; ExitOk only when every entry was verified OK.
-int CheckList(const Verifier &verifier, const Options &options, const std::string &listName, CheckListParser *parser,
-              bool *readStandardInput)
+// What the entries of one list came to, counted in list order.
+struct ListRun {
+    const Verifier *verifier;
+    ListProgress *progress;
+    ListCounts counts;
+};
+
+void DeliverEntry(void *context, const PipelineEntry &entry)
 {
+    ListRun *run = static_cast<ListRun *>(context);
+    run->progress->Erase();
+    if (!entry.isFile) {
+        Report(entry.message);
+        return;
+    }
+    ReportOutcome(*run->verifier, entry.name, entry.verdict);
+    switch (entry.verdict.outcome) {
+    case Outcome::Ok: run->counts.matched = true; break;
+    case Outcome::Failed: run->counts.mismatched++; break;
+    case Outcome::Unreadable: run->counts.unreadable++; break;
+    case Outcome::Missing: case Outcome::Interrupted: break;
+    }
+}
+
+// The parts of a run that every list shares.
+struct CheckRun {
+    const Options &options;
+    CheckPipeline *pipeline;
+    ListRun *listRun;
+    CheckListParser parser;
+    bool readStandardInput = false;
+};
+
+// Checks one list; ExitOk only when every entry was verified OK.
+int CheckList(CheckRun *run, const std::string &listName)
+{
+    const Options &options = run->options;
     const bool fromStandardInput = listName == "-";
     const std::string shownName = QuotedName(fromStandardInput ? "standard input" : listName);
-    *readStandardInput |= fromStandardInput;
+    run->readStandardInput |= fromStandardInput;
     ListHandle list;
     std::string reason;
     if (!OpenList(listName, &list, &reason)) {
@@ -85,36 +123,32 @@ int CheckList(const Verifier &verifier, const Options &options, const std::strin
         return ExitFailed;
     }
 
+    run->listRun->counts = ListCounts();
+    ListCounts &counts = run->listRun->counts;
     LineReader reader(list);
-    ListCounts counts;
     std::string line;
-    for (uintmax_t lineNumber = 1; reader.Next(&line); lineNumber++) {
+    for (uintmax_t lineNumber = 1; !InterruptRequested() && reader.Next(&line); lineNumber++) {
         if (lineNumber == 1 && line.compare(0, 3, ByteOrderMark) == 0)
             line.erase(0, 3);
         ListEntry entry;
-        const LineKind kind = parser->Parse(line, &entry);
+        const LineKind kind = run->parser.Parse(line, &entry);
         if (kind == LineKind::Skipped)
             continue;
         if (kind == LineKind::Improper || (fromStandardInput && entry.path == "-")) {
             counts.improper++;
             if (options.warn)
-                Report(shownName + ": " + std::to_string(lineNumber) + ": improperly formatted MD5 checksum line");
+                run->pipeline->AddMessage(shownName + ": " + std::to_string(lineNumber) +
+                                          ": improperly formatted MD5 checksum line");
             continue;
         }
         counts.properLines = true;
-        *readStandardInput |= entry.path == "-";
-        switch (VerifyFile(verifier, entry.path, entry.digest)) {
-        case Outcome::Ok: counts.matched = true; break;
-        case Outcome::Failed: counts.mismatched++; break;
-        case Outcome::Unreadable: counts.unreadable++; break;
-        case Outcome::Missing: break;
-        case Outcome::Interrupted: CloseList(list); return ExitInterrupted;
-        }
-        if (InterruptRequested())
-            break;
+        run->readStandardInput |= entry.path == "-";
+        run->pipeline->AddFile(entry.path, entry.digest);
     }
     CloseList(list);
-    // Ctrl-C between files, or while the list was still arriving.
+    run->pipeline->Drain();
+    run->listRun->progress->Erase();
+    // Ctrl-C inside a file, between files, or while the list was arriving.
     if (InterruptRequested())
         return ExitInterrupted;
     if (reader.failed()) {
@@ -123,6 +157,7 @@ int CheckList(const Verifier &verifier, const Options &options, const std::strin
         return ExitFailed;
     }
 
+    const Verifier &verifier = *run->listRun->verifier;
     if (!counts.properLines) {
         Report(shownName + ": no properly formatted checksum lines found");
         return ExitFailed;
@@ -135,6 +170,12 @@ int CheckList(const Verifier &verifier, const Options &options, const std::strin
     const bool allOk = counts.matched && counts.mismatched == 0 && counts.unreadable == 0 &&
                        (!options.strict || counts.improper == 0);
     return allOk ? ExitOk : ExitFailed;
+}
+
+unsigned DefaultJobs()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : processors > MostDefaultJobs ? MostDefaultJobs : processors;
 }
 
 bool IsDigest(const std::string &text)
@@ -176,15 +217,22 @@ int Run(const Options &options, bool *readStandardInput)
     }
 
     const std::vector<std::string> lists = options.operands.empty() ? std::vector<std::string>{"-"} : options.operands;
+    ListProgress progress(drawProgress, TerminalColumns());
+    ListRun listRun{&verifier, &progress, ListCounts()};
+    CheckPipeline pipeline(verifier, options.jobs != 0 ? options.jobs : DefaultJobs(), &progress, DeliverEntry,
+                           &listRun);
+    CheckRun run{options, &pipeline, &listRun, CheckListParser(), false};
     int status = ExitOk;
-    CheckListParser parser;
     for (const std::string &list : lists) {
-        const int listStatus = CheckList(verifier, options, list, &parser, readStandardInput);
-        if (listStatus == ExitInterrupted)
-            return ExitInterrupted;
+        const int listStatus = CheckList(&run, list);
+        if (listStatus == ExitInterrupted) {
+            status = ExitInterrupted;
+            break;
+        }
         if (listStatus != ExitOk)
             status = ExitFailed;
     }
+    *readStandardInput = run.readStandardInput;
     return status;
 }
 

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <string.h>
+
 #include "output.h"
 
 namespace {
@@ -8,7 +10,7 @@ const char Version[] = "0.1.0";
 
 // Options without a short form have keys above the characters.
 enum Key {
-    Binary = 'b', Check = 'c', Text = 't', Warn = 'w', Zero = 'z',
+    Binary = 'b', Check = 'c', Jobs = 'j', Text = 't', Warn = 'w', Zero = 'z',
     IgnoreMissing = 256, Quiet, Status, Strict, Tag, Progress, NoProgress, Library, Help, VersionKey,
 };
 
@@ -26,11 +28,14 @@ const LongOption LongOptions[] = {
     {"warn", false, Warn},     {"strict", false, Strict},
     {"tag", false, Tag},       {"zero", false, Zero},
     {"binary", false, Binary}, {"text", false, Text},
+    {"jobs", true, Jobs},
     {"progress", false, Progress}, {"no-progress", false, NoProgress},
     {"library", true, Library},
     {"help", false, Help},     {"version", false, VersionKey},
 };
-const char ShortOptions[] = "bctwz";
+// A letter followed by ':' takes an argument.
+const char ShortOptions[] = "bcj:twz";
+constexpr unsigned MostJobs = 64;
 
 void PrintHelp()
 {
@@ -51,6 +56,9 @@ void PrintHelp()
            "      --status         print nothing; the exit status tells the result\n"
            "      --strict         exit non-zero for improperly formatted list lines\n"
            "  -w, --warn           warn about improperly formatted list lines\n"
+           "  -j, --jobs=N         verify up to N files at the same time (default: the\n"
+           "                       number of processors, at most 8; -j 1 for a\n"
+           "                       spinning disk)\n"
            "      --progress       draw a progress bar on standard error\n"
            "      --no-progress    don't (the default when standard error is no terminal)\n"
            "      --library PATH   the ZELKO library to use (default: the one beside this\n"
@@ -109,6 +117,15 @@ int Apply(int key, const std::string &argument, Options *options, int *binary, b
     case Progress: options->progress = 1; break;
     case NoProgress: options->progress = 0; break;
     case Library: options->library = argument; break;
+    case Jobs: {
+        const bool digits = !argument.empty() && argument.size() <= 2 &&
+                            argument.find_first_not_of("0123456789") == std::string::npos;
+        const unsigned jobs = digits ? static_cast<unsigned>(std::stoul(argument)) : 0;
+        if (jobs == 0 || jobs > MostJobs)
+            return UsageError("invalid number of jobs: '" + argument + "' (1 to " + std::to_string(MostJobs) + ")");
+        options->jobs = jobs;
+        break;
+    }
     case Help: PrintHelp(); return ExitOk;
     case VersionKey: Print(std::string(ToolName) + " (ZELKO) " + Version + "\n"); return ExitOk;
     }
@@ -162,9 +179,21 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
         } else {
             for (size_t at = 1; at < argument.size() && status < 0; at++) {
                 const char letter = argument[at];
-                if (std::string(ShortOptions).find(letter) == std::string::npos)
+                const char *known = letter == ':' ? nullptr : strchr(ShortOptions, letter);
+                if (known == nullptr)
                     return UsageError(std::string("invalid option -- '") + letter + "'");
-                status = Apply(letter, "", options, &binary, &tag, &zero);
+                std::string value;
+                if (known[1] == ':') {
+                    // The rest of the cluster, or the next argument.
+                    if (at + 1 < argument.size())
+                        value = argument.substr(at + 1);
+                    else if (i + 1 < arguments.size())
+                        value = arguments[++i];
+                    else
+                        return UsageError(std::string("option requires an argument -- '") + letter + "'");
+                    at = argument.size();
+                }
+                status = Apply(letter, value, options, &binary, &tag, &zero);
             }
         }
         if (status >= 0)

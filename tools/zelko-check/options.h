@@ -15,6 +15,7 @@ struct Options {
     bool strict = false;
     bool ignoreMissing = false;
     int progress = -1; // -1: when standard error is a terminal
+    unsigned jobs = 0; // 0: the default, from the number of processors
     std::string library;
     std::vector<std::string> operands;
 };

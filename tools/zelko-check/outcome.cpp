@@ -6,32 +6,28 @@
 
 namespace {
 
-bool OnProgress(ProgressBar *bar, int32_t perMille)
+// Stands between the library and the caller's method: stops the run on
+// Ctrl-C and remembers that it did.
+struct CallProgress {
+    ZelkoProgressMethod method;
+    void *object;
+    bool stopped;
+};
+
+bool ZELKO_PROGRESS_CONVENTION OnCallProgress(void *object, int32_t perMille)
 {
-    if (InterruptRequested())
+    CallProgress *call = static_cast<CallProgress *>(object);
+    if (InterruptRequested()) {
+        call->stopped = true;
         return false;
-    DrawProgressBar(bar, perMille);
+    }
+    return call->method == nullptr || call->method(call->object, perMille);
+}
+
+bool ZELKO_PROGRESS_CONVENTION OnBarProgress(void *object, int32_t perMille)
+{
+    DrawProgressBar(static_cast<ProgressBar *>(object), perMille);
     return true;
-}
-
-// The library calls this form; it hands over to the bar above.
-bool ZELKO_PROGRESS_CONVENTION ProgressMethod(void *object, int32_t perMille)
-{
-    return OnProgress(static_cast<ProgressBar *>(object), perMille);
-}
-
-// CheckMD5's answer, interrupted or not.
-Outcome CallLibrary(const Verifier &verifier, const std::string &name, const std::string &fileName,
-                    const std::string &digest)
-{
-    ProgressBar bar;
-    StartProgressBar(&bar, verifier.drawProgress, name, verifier.drawProgress ? FileSizeOf(name) : 0,
-                     TerminalColumns());
-    const bool matches = verifier.checkMD5(fileName.c_str(), digest.c_str(), ProgressMethod, &bar);
-    EraseProgressBar(&bar);
-    if (InterruptRequested())
-        return Outcome::Interrupted;
-    return matches ? Outcome::Ok : Outcome::Failed;
 }
 
 // CheckMD5 answers false for a mismatch and for a file it could not open
@@ -56,19 +52,29 @@ void PrintLine(const Verifier &verifier, const std::string &name, const char *re
 
 } // namespace
 
-Outcome VerifyFile(const Verifier &verifier, const std::string &name, const std::string &digest)
+Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,
+                      ZelkoProgressMethod method, void *object)
 {
-    std::string fileName, reason;
-    Outcome outcome = Outcome::Unreadable;
-    if (LibraryFileName(name, &fileName, &reason)) {
-        outcome = CallLibrary(verifier, name, fileName, digest);
-        if (outcome == Outcome::Failed)
-            outcome = Diagnose(name, &reason);
+    Verdict verdict;
+    std::string fileName;
+    if (LibraryFileName(name, &fileName, &verdict.reason)) {
+        CallProgress call{method, object, false};
+        const bool matches = verifier.checkMD5(fileName.c_str(), digest.c_str(), OnCallProgress, &call);
+        if (call.stopped)
+            verdict.outcome = Outcome::Interrupted;
+        else if (matches)
+            verdict.outcome = Outcome::Ok;
+        else
+            verdict.outcome = Diagnose(name, &verdict.reason);
     }
-    if (outcome == Outcome::Missing && !verifier.ignoreMissing)
-        outcome = Outcome::Unreadable;
+    if (verdict.outcome == Outcome::Missing && !verifier.ignoreMissing)
+        verdict.outcome = Outcome::Unreadable;
+    return verdict;
+}
 
-    switch (outcome) {
+void ReportOutcome(const Verifier &verifier, const std::string &name, const Verdict &verdict)
+{
+    switch (verdict.outcome) {
     case Outcome::Ok:
         if (!verifier.quiet)
             PrintLine(verifier, name, "OK");
@@ -77,7 +83,7 @@ Outcome VerifyFile(const Verifier &verifier, const std::string &name, const std:
         PrintLine(verifier, name, "FAILED");
         break;
     case Outcome::Unreadable:
-        Report(QuotedName(name) + ": " + reason);
+        Report(QuotedName(name) + ": " + verdict.reason);
         PrintLine(verifier, name, "FAILED open or read");
         break;
     case Outcome::Missing:
@@ -86,5 +92,15 @@ Outcome VerifyFile(const Verifier &verifier, const std::string &name, const std:
         PrintLine(verifier, name, "interrupted");
         break;
     }
-    return outcome;
+}
+
+Outcome VerifyFile(const Verifier &verifier, const std::string &name, const std::string &digest)
+{
+    ProgressBar bar;
+    StartProgressBar(&bar, verifier.drawProgress, name, verifier.drawProgress ? FileSizeOf(name) : 0,
+                     TerminalColumns());
+    const Verdict verdict = DecideOutcome(verifier, name, digest, OnBarProgress, &bar);
+    EraseProgressBar(&bar);
+    ReportOutcome(verifier, name, verdict);
+    return verdict.outcome;
 }

@@ -8,13 +8,6 @@ namespace {
 
 constexpr std::chrono::milliseconds RedrawInterval(100);
 
-std::string Megabytes(int64_t bytes)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
-    return text;
-}
-
 std::string Shortened(const std::string &name, size_t width)
 {
     if (name.size() <= width)
@@ -25,6 +18,13 @@ std::string Shortened(const std::string &name, size_t width)
 }
 
 } // namespace
+
+std::string Megabytes(int64_t bytes)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
+    return text;
+}
 
 std::string FormatProgressLine(const std::string &name, int32_t perMille, int64_t size, double seconds,
                                int columns)
