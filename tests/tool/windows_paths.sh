@@ -2,15 +2,18 @@
 # zelko-check.exe under wine with what only Windows has: a file that another
 # program is writing, a network share, the \\?\ form, drive paths with either
 # slash, UTF-8 names as arguments, a path of 300 characters, standard input
-# opened by the command interpreter, and the tool and its library in a
-# folder with a non-ASCII name.
-# Usage: tests/tool/windows_paths.sh HOLDER.exe WINE-RUN TOOL.exe
+# opened by the command interpreter, the tool and its library in a folder
+# with a non-ASCII name, and the tool without its manifest, as a Windows
+# older than 10 1903 runs it.
+# Usage: tests/tool/windows_paths.sh HOLDER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe
 #   HOLDER.exe: tests/tool/hold_for_writing.c, built for Windows
 set -euo pipefail
-[ "$#" -eq 3 ] || { echo "usage: $0 HOLDER.exe WINE-RUN TOOL.exe" >&2; exit 2; }
-holder=$(realpath "$1")
-shift
+[ "$#" -eq 4 ] || { echo "usage: $0 HOLDER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe" >&2; exit 2; }
+holder=$(realpath "$1") without_manifest=$(realpath "$2")
+shift 2
 source "$(dirname "$0")/harness.sh"
+# wine takes the arguments' UTF-8 from the locale.
+export LC_ALL=C.UTF-8
 exe=${tool[1]}
 # The wine prefix that the runner uses for this build (see cmake/wine-run.sh).
 export ZELKO_WINEPREFIX=${ZELKO_WINEPREFIX:-$(dirname "$exe")/wineprefix}
@@ -81,6 +84,16 @@ status=0
 "${tool[0]}" cmd /c "$(drive_z "$exe") -c dash.md5 < abc.txt" > out 2> err || status=$?
 if [ "$status" -eq 0 ] && [ "$(sed 's/\r$//' out)" == "-: OK" ]; then pass dash_entry_from_cmd_redirect
 else fail "dash_entry_from_cmd_redirect (status $status)"; cat out err; fi
+
+# Without the manifest the library's names are in the system's ANSI code
+# page (1252 here): a name it holds verifies, one it cannot is said so.
+tool_with_manifest=("${tool[@]}")
+tool=("${tool[0]}" "$without_manifest")
+check ansi_name_that_fits 0 "café.txt: OK" café.txt "$abc"
+check ansi_name_that_does_not_fit 1 "файл.txt: FAILED open or read" файл.txt "$abc"
+grep -q "the name cannot be written in the system's ANSI code page" err &&
+  pass "ansi_name_that_does_not_fit says why" || fail "ansi_name_that_does_not_fit says why ($(cat err))"
+tool=("${tool_with_manifest[@]}")
 
 # The tool and its library in a folder with a non-ASCII name.
 mkdir 'Прoграммы 日本'

@@ -16,13 +16,20 @@
 #include <wchar.h>
 #include <wctype.h>
 
+#include <atomic>
+
 namespace {
 
-volatile sig_atomic_t interrupted = 0;
+// Set by the signal handler, read by every thread: a lock-free atomic is
+// safe for both.
+std::atomic<bool> interrupted(false);
+static_assert(std::atomic<bool>::is_always_lock_free, "usable in a signal handler");
 
 void OnInterrupt(int)
 {
-    interrupted = 1;
+    const int savedErrno = errno;
+    interrupted.store(true);
+    errno = savedErrno;
 }
 
 bool Exists(const std::string &path)
@@ -99,7 +106,7 @@ void CatchInterrupt()
 
 bool InterruptRequested()
 {
-    return interrupted != 0;
+    return interrupted.load();
 }
 
 void KeepInterruptFromThisThread()

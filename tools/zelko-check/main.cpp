@@ -39,7 +39,7 @@ class LineReader {
 public:
     explicit LineReader(ListHandle list) : list_(list), block_(ListBlockSize) {}
 
-    // False at the end, or on a read error (then failed() and reason()).
+    // False at the end, or on a read error (then failed()).
     bool Next(std::string *line)
     {
         line->clear();
@@ -66,14 +66,13 @@ public:
         }
     }
     bool failed() const { return failed_; }
-    const std::string &reason() const { return reason_; }
 
 private:
     ListHandle list_;
     std::vector<char> block_;
     size_t at_ = 0, filled_ = 0;
     bool ended_ = false, failed_ = false;
-    std::string reason_;
+    std::string reason_; // md5sum gives none for a list it cannot read
 };
 
 // What the entries of one list came to, counted in list order.
