@@ -4,19 +4,18 @@
 # Usage: scripts/verify.sh                 show the built-in sample
 #        scripts/verify.sh ARGUMENT...     run zelko-check.exe ARGUMENT...
 #                                          e.g. -c downloads.md5, or FILE DIGEST
+# Works from any folder; paths in the arguments are relative to it.
 set -euo pipefail
-caller_dir=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/scripts/install-deps.sh"
-cmake --preset win32 -S "$root" > /dev/null
-cmake --build --preset win32 --target zelko-check > /dev/null
+# The presets are found in the top folder of the tree.
+(cd "$root" && cmake --preset win32 > /dev/null && cmake --build --preset win32 --target zelko-check > /dev/null)
 
 build="$root/build/win32"
 tool=("$root/cmake/wine-run.sh" "$build/zelko-check.exe")
 
 if [ "$#" -gt 0 ]; then
-  cd "$caller_dir"
   exec "${tool[@]}" "$@"
 fi
 

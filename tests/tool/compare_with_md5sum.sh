@@ -1,69 +1,150 @@
 #!/usr/bin/env bash
-# Runs zelko-check -c and md5sum -c over the same check lists, made by md5sum,
-# and compares their per-file lines, their warnings and their exit statuses.
+# zelko-check beside md5sum -c: for each case of the table, both run on the
+# same files, lists and options, and their standard output, standard error
+# (md5sum's name replaced by the tool's) and exit status must be equal.
 # Usage: tests/tool/compare_with_md5sum.sh TOOL [TOOL-ARGUMENT...]
 #   e.g. build/native/zelko-check, or cmake/wine-run.sh build/win32/zelko-check.exe
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
+export LC_ALL=C.UTF-8
 
-printf 'hello\n' > small
-: > empty
-head -c 33554433 /dev/urandom > big
-printf 'spaced\n' > 'with space'
-mkdir sub && printf 'nested\n' > sub/nested
-head -c 1000 /dev/urandom > binary
-head -c 600000 /dev/urandom > corrupted
+e=d41d8cd98f00b204e9800998ecf8427e   # MD5 of nothing
+nl=$'\n' tab=$'\t'
+# Helpers for the set-up column; each case starts in an empty folder.
+put() { printf '%b' "$2" > "$1"; }     # file, content with \n-style escapes
+sums() { md5sum "$@"; }                # md5sum's own lines for the files
 
-md5sum small empty big 'with space' sub/nested > plain.md5
-md5sum --tag small big sub/nested > tagged.md5
-md5sum -b binary small > binary.md5
-{
-  cat plain.md5
-  md5sum corrupted
-  echo 'd41d8cd98f00b204e9800998ecf8427e  missing'
-  echo '# a comment'
-  echo ''
-  echo 'not a checksum line'
-  echo 'd41d8cd98f00b204e9800998ecf8427  short-digest'
-  md5sum --tag small
-} > mixed.md5
-printf 'just words\n\n' > improper.md5
-mkdir folder && echo 'd41d8cd98f00b204e9800998ecf8427e  folder' > folder.md5
-# A byte changed after the list was written.
-printf '\x00' | dd of=corrupted bs=1 seek=300000 conv=notrunc status=none
+# Runs a command with its standard input from a file, /dev/null or closed,
+# and its output to out (or /dev/full, or closed) and err.
+run() { # input, output, command...
+  local input=$1; shift
+  case "$input" in
+    '') send_output "$@" < /dev/null ;;
+    closed) send_output "$@" <&- ;;
+    *) send_output "$@" < "$input" ;;
+  esac
+}
+send_output() { # output, command...
+  local output=$1; shift
+  case "$output" in
+    '') "$@" > out 2> err ;;
+    full) "$@" > /dev/full 2> err ;;
+    closed) "$@" >&- 2> err ;;
+  esac
+}
+# Windows programs end their lines with CR LF.
+unix_lines() { sed 's/\r$//' "$1" 2> /dev/null || true; }
 
-compare() { # name, md5sum arguments... (standard input from $stdin if set)
-  local name=$1; shift
-  local expected_status=0 actual_status=0
-  md5sum -c "$@" < "${stdin:-/dev/null}" > expected.out 2> expected.err || expected_status=$?
-  "${tool[@]}" -c "$@" < "${stdin:-/dev/null}" > actual.raw 2> actual.err || actual_status=$?
-  tr -d '\r' < actual.raw > actual.out
-  grep WARNING expected.err | sed 's/^md5sum:/zelko-check:/' > expected.warnings || true
-  tr -d '\r' < actual.err | grep WARNING > actual.warnings || true
-  if [ "$expected_status" -eq "$actual_status" ] && cmp -s expected.out actual.out &&
-     cmp -s expected.warnings actual.warnings; then
-    pass "$name"
-  else
-    fail "$name (md5sum status $expected_status, zelko-check $actual_status)"
-    diff expected.out actual.out || true
-    diff expected.warnings actual.warnings || true
-  fi
+# name ~ where (all, or posix for names that Windows cannot hold and for
+# descriptors that wine does not pass on as files) ~ set-up ~ standard input
+# (a file, or closed) ~ standard output (full, or closed) ~ arguments
+table() {
+  cat <<'TABLE'
+check_1 ~ all ~ put f ''; put f.md5 "$e  f\n" ~~~ -c f.md5
+check_windows_line_ends ~ all ~ put f ''; put f.md5 "$e  f\r\n" ~~~ --check f.md5
+strict_blank_line ~ all ~ put f ''; put f.md5 "$e  f\n\n" ~~~ --check --strict f.md5
+strict_improper_first ~ all ~ put f ''; put in.md5 "ERR\n$e  f\n" ~~~ --check --strict in.md5
+status_mismatch ~ all ~ put f foo; put f.md5 "$e  f\n" ~~~ --check --status f.md5
+quiet_match ~ all ~ put f ''; put f.md5 "$e  f\n" ~~~ --check --quiet f.md5
+quiet_mismatch ~ all ~ put f foo; put f.md5 "$e  f\n" ~~~ --check --quiet f.md5
+multifail ~ all ~ put f foo; put f.md5 "$e  f\n$e  f\ninvalid\n" ~~~ --check f.md5
+multifail_warn ~ all ~ put f foo; put f.md5 "$e  f\n$e  f\ninvalid\n" ~~~ --check --warn f.md5
+sha1_tag_refused ~ all ~ put f ''; put f.sha1 "SHA1 (f) = $e\n" ~~~ --check f.sha1
+bsd_tag ~ all ~ put f ''; put f.md5 "MD5 (f) = $e\n" ~~~ --check f.md5
+bsd_tag_status ~ all ~ put f bar; put f.md5 "MD5 (f) = $e\n" ~~~ --check --status f.md5
+openssl_sha1_refused ~ all ~ put f ''; put f.sha1 "SHA1(f)= $e\n" ~~~ --check f.sha1
+openssl_form ~ all ~ put f ''; put f.md5 "MD5(f)= $e\n" ~~~ --check f.md5
+openssl_form_status ~ all ~ put f bar; put f.md5 "MD5(f)= $e\n" ~~~ --check --status f.md5
+ignore_missing ~ all ~ put f ''; put f.md5 "$e  f\n$e  f.missing\n" ~~~ --check --ignore-missing f.md5
+ignore_missing_quiet ~ all ~ put f ''; put f.md5 "$e  missing/f\n$e  f\n" ~~~ --check --quiet --ignore-missing f.md5
+ignore_missing_without_check ~ all ~ put f '' ~~~ --ignore-missing f
+ignore_missing_none_verified ~ all ~ put f.md5 "$e  missing\n" ~~~ --check --ignore-missing f.md5
+ignore_missing_digest_00 ~ all ~ put f 9t; put f.md5 "006999e6df389641adf1fa3a74801d9d  f\n" ~~~ --check --ignore-missing f.md5
+bsd_tag_cut_short ~ all ~ put z 'MD5 (' ~~~ --check z
+nul_in_digest ~ all ~ printf '%032d  h\n' 0 | tr 0 '\0' > h ~~~ --check h
+reversed_form ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; sums "$i"; done | sed 's/  / /' > check.md5 ~~~ --strict -c check.md5
+standard_form ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; sums "$i"; done > check.md5sum ~~~ --strict -c check.md5sum
+reversed_form_in_second_list ~ all ~ put a 'a\n'; sums a > one.md5; sums a | sed 's/  / /' > two.md5 ~~~ -c one.md5 two.md5
+reversed_form_portable ~ all ~ for i in a ' b' dd; do echo "$i" > "$i"; sums "$i"; done | sed 's/  / /' > check.md5 ~~~ --strict -c check.md5
+gpg_header_line ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; done; { echo '____not_all_hex_so_no_match_____ blah'; sums a ' b' '*c' dd ' '; } > check2.md5sum ~~~ -c check2.md5sum
+reversed_after_first_skipped ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; sums "$i"; done | sed 's/  / /' | tail -n+2 > tail.md5 ~ tail.md5 ~~ --strict -c
+tag_with_check ~ all ~~~~ --tag --check /dev/null
+tag_with_text ~ all ~~~~ --tag --text /dev/null
+binary_with_check ~ all ~ put f ''; sums f > f.md5 ~~~ -c -b f.md5
+text_with_check ~ all ~ put f ''; sums f > f.md5 ~~~ --text -c f.md5
+zero_with_check ~ all ~ put f ''; sums f > f.md5 ~~~ -cz f.md5
+tagged_escapes ~ posix ~ for i in 'a\b' 'a\' "a${nl}b" "a${tab}b"; do : > "$i"; md5sum --tag "$i"; done > check.md5 ~~~ --strict -c check.md5
+newline_in_name ~ posix ~ : > "a${nl}b"; sums "a${nl}b" > n.md5 ~~~ -c n.md5
+newline_in_name_status ~ posix ~ : > "a${nl}b"; sums "a${nl}b" > n.md5; echo x > "a${nl}b" ~~~ -c --status n.md5
+newline_in_name_mismatch ~ posix ~ echo x > "a${nl}b"; put n.md5 "\\\\$e  a\\\\nb\n" ~~~ -c n.md5
+carriage_return_escape ~ posix ~ : > "a${nl}b"; : > "c"$'\r'"d"; put r.md5 "\\\\$e  c\\\\rd\n\\\\$e  a\\\\nb\\\\r\n" ~~~ -c r.md5
+backslash_escape ~ posix ~ : > 'a\b'; sums 'a\b' > b.md5 ~~~ -c b.md5
+bad_escape ~ all ~ put f ''; put f.md5 "\\\\$e  f\\\\t\n\\\\$e  f\\\\\n" ~~~ -c f.md5
+blanks_and_backslash_before_line ~ all ~ put input abc; sums input | sed 's/^/ \\/' > sums.md5 ~~~ --strict -c sums.md5
+signed_list ~ all ~ put input abc; { printf -- '-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA384\n\n# ignored comment\n'; sums input; printf -- '-----BEGIN PGP SIGNATURE-----\n\nMD5+BCAAdFiEEjFummQvbJuGfKhqAEWGuaUVxmjkFAmCDId0ACgkQEWGuaUVx\n=AWU7\n-----END PGP SIGNATURE-----\n'; } > signed.md5 ~~~ --check signed.md5
+mixed ~ all ~ put small 'hello\n'; : > empty; put corrupted 0123456789; sums small empty corrupted > m.md5; echo x >> corrupted; { echo "$e  missing"; echo '# a comment'; echo; echo 'not a checksum line'; echo "${e%?}  short"; md5sum --tag small; echo "$e *empty"; echo "${e^^}  empty"; } >> m.md5 ~~~ -c m.md5
+mixed_warn_then_quiet ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m.md5; echo "$e  small" >> m.md5 ~~~ -c --warn --quiet m.md5
+quiet_then_status ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m.md5; echo "$e  small" >> m.md5 ~~~ -c --quiet --status m.md5
+status_then_warn ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m.md5; echo "$e  small" >> m.md5 ~~~ -c --status -w m.md5
+warn_then_status ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m.md5; echo "$e  small" >> m.md5 ~~~ -cw --status m.md5
+abbreviations ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m.md5 ~~~ --ch --stat --str m.md5
+abbreviation_ambiguous ~ all ~~~~ --s -c x
+abbreviation_ambiguous_tag_text ~ all ~~~~ -c --t x
+unrecognized_option ~ all ~~~~ -c --frob=x x
+option_takes_no_argument ~ all ~~~~ --check=yes x
+invalid_short_option ~ all ~~~~ -cx list
+options_after_operands ~ all ~ put f ''; sums f > f.md5 ~~~ f.md5 -c --quiet
+double_dash ~ all ~ put ./-q ''; sums -- -q > f.md5 ~~~ -c -- f.md5
+status_without_check_list ~ all ~~~~ --status -c
+warn_without_check ~ all ~ put f '' ~~~ --warn f
+strict_without_check ~ all ~ put f '' ~~~ --strict f
+empty_file_and_big_file ~ all ~ : > empty; head -c 33554433 /dev/zero > big; sums empty big > f.md5 ~~~ -c f.md5
+directory_entry ~ all ~ mkdir folder; put f.md5 "$e  folder\n" ~~~ -c f.md5
+subfolder_entry ~ all ~ mkdir sub; put sub/nested 'x\n'; sums sub/nested > f.md5 ~~~ -c f.md5
+missing_list ~ all ~~~~ -c no-such-list.md5
+missing_list_quoted ~ all ~~~~ -c 'no such list.md5'
+list_is_a_directory ~ all ~ mkdir dir ~~~ -c dir
+no_proper_line_quoted ~ all ~ put 'my list' 'just words\n' ~~~ -c 'my list'
+two_lists ~ all ~ put f ''; sums f > a.md5; put b.md5 "$e  gone\n" ~~~ -c a.md5 b.md5
+standard_input_list ~ all ~ put f ''; sums f > f.md5 ~ f.md5 ~~ -c
+standard_input_dash ~ all ~ put f ''; sums f > f.md5 ~ f.md5 ~~ -c -
+standard_input_no_line ~ all ~~~~ -c
+dash_in_list_from_standard_input ~ all ~ put f ''; { sums f; echo "$e  -"; } > f.md5 ~ f.md5 ~~ -c
+dash_entry_reads_standard_input ~ posix ~ put f ''; put f.md5 "$e  -\n" ~ f ~~ -c f.md5
+closed_standard_input ~ posix ~~ closed ~~ -c
+closed_standard_input_dash ~ posix ~~ closed ~~ -c -
+write_error_full_disk ~ all ~ put f ''; sums f > f.md5 ~~ full ~ -c f.md5
+write_error_closed_output ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c f.md5
+closed_output_nothing_written ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c --status f.md5
+quoted_missing_names ~ posix ~ for n in 'a b' "it's" "it's a:b" a:b '#x' 'x#' 'a\b' café "bad"$'\xff' "t${tab}x" 'q?' '{' @x "it's\\"; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
+quoted_missing_names_portable ~ all ~ for n in 'a b' "it's" '#x' 'x#' café файл.txt 日本.txt '{' @x; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
+utf8_names ~ all ~ for n in café.txt файл.txt 日本.txt; do echo "$n" > "$n"; done; sums café.txt файл.txt 日本.txt > u.md5 ~~~ -c u.md5
+TABLE
 }
 
-compare plain plain.md5
-compare tagged tagged.md5
-compare binary_marker binary.md5
-compare mixed mixed.md5
-compare quiet --quiet mixed.md5
-compare status --status mixed.md5
-compare strict_with_improper_lines --strict mixed.md5
-compare strict_without_improper_lines --strict plain.md5
-compare no_valid_line improper.md5
-compare directory folder.md5
-compare missing_list no-such-list.md5
-compare two_lists plain.md5 tagged.md5
-stdin=plain.md5 compare standard_input
-stdin=plain.md5 compare standard_input_dash -
-unset stdin
+while IFS='~' read -r name where setup input output arguments; do
+  name=${name% } where=${where# } where=${where% } input=${input// /} output=${output// /}
+  if [ "$where" = posix ] && [ "$windows" = 1 ]; then
+    continue
+  fi
+  mkdir "$name" && cd "$name"
+  eval "$setup"
+  eval "set -- $arguments"
+  md5sum_status=0 tool_status=0
+  run "$input" "$output" md5sum "$@" || md5sum_status=$?
+  sed 's/^md5sum:/zelko-check:/; s/Try '\''md5sum --help'\''/Try '\''zelko-check --help'\''/' err > expected.err
+  mv out expected.out 2> /dev/null || : > expected.out
+  run "$input" "$output" "${tool[@]}" "$@" || tool_status=$?
+  unix_lines err > actual.err
+  unix_lines out > actual.out
+  if [ "$md5sum_status" -eq "$tool_status" ] && cmp -s expected.out actual.out && cmp -s expected.err actual.err; then
+    pass "$name"
+  else
+    fail "$name (md5sum status $md5sum_status, zelko-check $tool_status)"
+    diff expected.out actual.out || true
+    diff expected.err actual.err || true
+  fi
+  cd "$work"
+done < <(table)
 
 finish

@@ -1,6 +1,7 @@
 # Shared by the tool tests (sourced, not run): the tool's command from the
 # arguments, a working folder that is removed at exit, and the tally.
 #   tool        the command, with paths made absolute
+#   windows     1 when the tool is a Windows program (run under wine), else 0
 #   work        the working folder, which is also the current one
 #   pass NAME / fail NAME [DETAIL...] / finish
 
@@ -9,9 +10,13 @@ tool=("$@")
 for i in "${!tool[@]}"; do
   [ -e "${tool[$i]}" ] && tool[$i]=$(realpath "${tool[$i]}")
 done
+windows=0
+for word in "${tool[@]}"; do
+  [[ $word == *.exe ]] && windows=1
+done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${ZELKO_KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work"
 
 passed=0

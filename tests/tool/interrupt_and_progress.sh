@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # zelko-check on a large file: a progress bar on a terminal that moves and is
-# erased before the result line, none without a terminal, and Ctrl-C that
-# stops the run through the library's own stop.
+# erased before the result line, none without a terminal, Ctrl-C that stops
+# the run through the library's own stop, and Ctrl-C while a list is still
+# arriving on a pipe; with several files at once, results in list order
+# whatever order they finish in, one progress line for the list, and Ctrl-C
+# that stops every file in progress.
 # Usage: tests/tool/interrupt_and_progress.sh TOOL   (a native build: it needs signals and a terminal)
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
@@ -38,5 +41,52 @@ kill -INT "$pid"
 wait "$pid" || status=$?
 check "interrupt exits with 130 (got $status)" test "$status" -eq 130
 check "interrupt is reported" grep -qx 'huge: interrupted' interrupted.out
+
+# Ctrl-C while the list arrives: the first entry is checked, the tool waits
+# for more, and the interrupt ends it with 130 instead of a silent end.
+printf 'x' > small
+mkfifo list
+"${tool[@]}" -c < list > piped.out 2> piped.err &
+pid=$!
+exec 4> list
+md5sum small >&4
+# The first line is out once small has been checked.
+for _ in $(seq 100); do grep -q OK piped.out && break; sleep 0.05; done
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+exec 4>&-
+check "interrupt while the list arrives exits with 130 (got $status)" test "$status" -eq 130
+check "entries before the interrupt were checked" grep -qx 'small: OK' piped.out
+check "no list end is reported ($(cat piped.err))" test ! -s piped.err
+
+# Several files at once: the large one finishes last, its line comes first.
+printf 'y' > small2
+md5sum large small small2 > order.md5
+"${tool[@]}" -c -j 3 order.md5 > order.out
+check "results in list order with 3 jobs" test "$(cat order.out)" == $'large: OK\nsmall: OK\nsmall2: OK'
+
+# The progress line for a list on a terminal: files and bytes of the whole
+# run, erased before each result line.
+script -qec "'${tool[*]}' -c -j 2 order.md5" /dev/null > list-terminal.out
+check "list progress shows files and bytes" grep -q 'files .*MB' list-terminal.out
+check "list progress is erased before the results" \
+  test "$(tr '\r' '\n' < list-terminal.out | grep -v '^ *$' | grep -v files | tr -d '\r')" == "$(cat order.out)"
+
+# Ctrl-C with three files in progress: each says interrupted in its place,
+# a file that finished says OK, files not started say nothing.
+truncate -s 8G huge2 huge3
+md5sum small > small.md5
+{ echo "0123456789abcdef0123456789abcdef  huge"; echo "0123456789abcdef0123456789abcdef  huge2"
+  cat small.md5; echo "0123456789abcdef0123456789abcdef  huge3"; cat small.md5 small.md5; } > several.md5
+"${tool[@]}" -c -j 3 several.md5 > several.out 2> several.err &
+pid=$!
+sleep 1
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+check "interrupt with several files exits with 130 (got $status)" test "$status" -eq 130
+check "every file in progress is interrupted, in list order ($(tr '\n' ' ' < several.out))" \
+  test "$(cat several.out)" == $'huge: interrupted\nhuge2: interrupted\nsmall: OK\nhuge3: interrupted'
 
 finish

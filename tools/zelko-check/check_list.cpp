@@ -1,45 +1,88 @@
 #include "check_list.h"
 
+#include <string.h>
+
 namespace {
 
 constexpr size_t DigestLength = 32;
+// A digest, a blank and a path of at least one character.
+constexpr size_t ShortestUntaggedLine = DigestLength + 2;
 
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-bool IsHexDigits(const std::string &text)
+bool IsHexDigit(char c)
 {
-    if (text.size() != DigestLength)
-        return false;
-    for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The text from `at` is exactly 32 hex digits up to the end or a NUL byte.
+bool IsDigestToEnd(const std::string &line, size_t at)
+{
+    for (size_t i = 0; i < DigestLength; i++) {
+        if (at + i >= line.size() || !IsHexDigit(line[at + i]))
+            return false;
+    }
+    return at + DigestLength == line.size() || line[at + DigestLength] == '\0';
+}
+
+// Undoes md5sum's escaping; false for any other escape, a lone trailing
+// backslash, or a NUL byte.
+bool Unescape(const std::string &escaped, std::string *plain)
+{
+    plain->clear();
+    for (size_t i = 0; i < escaped.size(); i++) {
+        const char c = escaped[i];
+        if (c == '\0')
+            return false;
+        if (c != '\\') {
+            *plain += c;
+            continue;
+        }
+        if (++i == escaped.size())
+            return false;
+        if (escaped[i] == 'n')
+            *plain += '\n';
+        else if (escaped[i] == 'r')
+            *plain += '\r';
+        else if (escaped[i] == '\\')
+            *plain += '\\';
+        else
             return false;
     }
     return true;
 }
 
-// A path written after a leading backslash has "\\" for a backslash and "\n"
-// for a line end; any other escape makes the line improper.
-bool Unescape(std::string *path)
+// A path that is not escaped ends at its first NUL byte, as a C string does.
+std::string UpToNul(const std::string &text)
 {
-    std::string plain;
-    for (size_t i = 0; i < path->size(); i++) {
-        if ((*path)[i] != '\\') {
-            plain += (*path)[i];
-            continue;
-        }
-        if (++i == path->size())
-            return false;
-        if ((*path)[i] == '\\')
-            plain += '\\';
-        else if ((*path)[i] == 'n')
-            plain += '\n';
-        else
-            return false;
-    }
-    *path = plain;
+    return text.substr(0, strnlen(text.c_str(), text.size()));
+}
+
+// "(<path>) = <digest>", from just after the "(".
+bool SplitTagged(const std::string &line, size_t at, bool escaped, ListEntry *entry)
+{
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close < at)
+        return false;
+    const std::string path = line.substr(at, close - at);
+    if (!escaped)
+        entry->path = UpToNul(path);
+    else if (!Unescape(path, &entry->path))
+        return false;
+    size_t i = close + 1;
+    while (i < line.size() && IsBlank(line[i]))
+        i++;
+    if (i >= line.size() || line[i] != '=')
+        return false;
+    i++;
+    while (i < line.size() && IsBlank(line[i]))
+        i++;
+    if (!IsDigestToEnd(line, i))
+        return false;
+    entry->digest = line.substr(i, DigestLength);
     return true;
 }
 
@@ -53,7 +96,11 @@ LineKind CheckListParser::Parse(std::string line, ListEntry *entry)
         line.pop_back();
     if (line.empty())
         return LineKind::Skipped;
+    return Split(line, entry) ? LineKind::Entry : LineKind::Improper;
+}
 
+bool CheckListParser::Split(const std::string &line, ListEntry *entry)
+{
     size_t at = 0;
     while (at < line.size() && IsBlank(line[at]))
         at++;
@@ -61,55 +108,41 @@ LineKind CheckListParser::Parse(std::string line, ListEntry *entry)
     if (escaped)
         at++;
 
-    const bool ok = line.compare(at, 3, "MD5") == 0 ? SplitTagged(line, at + 3, escaped, entry)
-                                                    : SplitUntagged(line, at, escaped, entry);
-    return ok ? LineKind::Entry : LineKind::Improper;
-}
+    if (line.compare(at, 3, "MD5") == 0) {
+        at += 3;
+        if (at < line.size() && line[at] == ' ')
+            at++;
+        return at < line.size() && line[at] == '(' && SplitTagged(line, at + 1, escaped, entry);
+    }
 
-bool CheckListParser::SplitTagged(const std::string &line, size_t at, bool escaped, ListEntry *entry)
-{
-    if (at < line.size() && line[at] == ' ')
-        at++;
-    if (at >= line.size() || line[at] != '(')
+    // md5sum asks one more character of a line whose digest would start
+    // with a backslash (a second one after the escape).
+    const size_t extra = at < line.size() && line[at] == '\\' ? 1 : 0;
+    if (line.size() - at < ShortestUntaggedLine + extra)
         return false;
-    at++;
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos || close < at)
+    const size_t digestEnd = at + DigestLength;
+    if (!IsBlank(line[digestEnd]))
         return false;
-    size_t equals = close + 1;
-    while (equals < line.size() && IsBlank(line[equals]))
-        equals++;
-    if (equals >= line.size() || line[equals] != '=')
-        return false;
-    size_t digest = equals + 1;
-    while (digest < line.size() && IsBlank(line[digest]))
-        digest++;
-
-    entry->path = line.substr(at, close - at);
-    entry->digest = line.substr(digest);
-    return IsHexDigits(entry->digest) && (!escaped || Unescape(&entry->path));
-}
-
-bool CheckListParser::SplitUntagged(const std::string &line, size_t at, bool escaped, ListEntry *entry)
-{
-    // The digest, a blank, and a path of at least one character.
-    if (line.size() - at < DigestLength + 2)
-        return false;
-    entry->digest = line.substr(at, DigestLength);
-    at += DigestLength;
-    if (!IsBlank(line[at]) || !IsHexDigits(entry->digest))
-        return false;
-    at++;
-
-    const bool modeMarked = line.size() - at > 1 && (line[at] == ' ' || line[at] == '*');
-    if (!modeMarked) {
-        if (singleSpaceForm_ == 0)
+    for (size_t i = at; i < digestEnd; i++) {
+        if (!IsHexDigit(line[i]))
             return false;
-        singleSpaceForm_ = 1;
-    } else if (singleSpaceForm_ != 1) {
-        singleSpaceForm_ = 0;
+    }
+    entry->digest = line.substr(at, DigestLength);
+    at = digestEnd + 1;
+
+    // The reversed form has no mode character: a one-character path, or one
+    // that starts with neither ' ' nor '*'.
+    if (line.size() - at == 1 || (line[at] != ' ' && line[at] != '*')) {
+        if (reversedForm_ == 0)
+            return false;
+        reversedForm_ = 1;
+    } else if (reversedForm_ != 1) {
+        reversedForm_ = 0;
         at++;
     }
-    entry->path = line.substr(at);
-    return !escaped || Unescape(&entry->path);
+    const std::string path = line.substr(at);
+    if (escaped)
+        return Unescape(path, &entry->path);
+    entry->path = UpToNul(path);
+    return true;
 }

@@ -1,6 +1,8 @@
 // The lines of a check list as md5sum writes and reads them:
 //   <32 hex digits> <space or *><path>     (md5sum's own form)
-//   MD5 (<path>) = <32 hex digits>          (the BSD tag form)
+//   <32 hex digits> <path>                 (the reversed BSD form)
+//   MD5 (<path>) = <32 hex digits>          (the BSD tag form; "MD5(" too)
+// A leading backslash says that the path is escaped: "\\", "\n", "\r".
 #ifndef ZELKO_TOOLS_CHECK_LIST_H
 #define ZELKO_TOOLS_CHECK_LIST_H
 
@@ -13,19 +15,17 @@ struct ListEntry {
     std::string path;   // as listed, unescaped
 };
 
-// Reads the lines of one list in order. md5sum refuses to mix its own form
-// with the form "<digest> <path>" (one space, no mode character) inside one
-// list, so the parser remembers which of the two the list uses.
+// Reads the lines of check lists in order. md5sum refuses to mix its own
+// form with the reversed BSD form in one run, so the parser remembers which
+// of the two the first untagged entry of any list used.
 class CheckListParser {
 public:
-    // line without its trailing line end; a trailing carriage return is
-    // dropped here.
+    // line without its trailing line feed; it may hold NUL bytes.
     LineKind Parse(std::string line, ListEntry *entry);
 
 private:
-    bool SplitTagged(const std::string &line, size_t at, bool escaped, ListEntry *entry);
-    bool SplitUntagged(const std::string &line, size_t at, bool escaped, ListEntry *entry);
-    int singleSpaceForm_ = -1; // unknown until the first untagged entry
+    bool Split(const std::string &line, ListEntry *entry);
+    int reversedForm_ = -1; // unknown until the first untagged entry
 };
 
 #endif

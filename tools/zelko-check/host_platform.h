@@ -1,13 +1,21 @@
-// What zelko-check needs of its system, one file per system: loading the
-// library as any host does, the terminal, Ctrl-C, and files.
+// What zelko-check needs of its system, one file per system: the program's
+// entry, loading the library as any host does, the terminal, Ctrl-C, names,
+// and reading files and lists. Text is UTF-8 on Windows and the locale's
+// bytes on POSIX systems.
 #ifndef ZELKO_TOOLS_HOST_PLATFORM_H
 #define ZELKO_TOOLS_HOST_PLATFORM_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "zelko.h"
+
+// The tool itself, called by the system's entry point with the arguments
+// after the program's name.
+int RunTool(const std::vector<std::string> &arguments);
 
 typedef bool(ZELKO_API *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
 
@@ -16,19 +24,52 @@ std::string DefaultLibraryPath();
 // Loads the library and finds CheckMD5; null, with the reason, on failure.
 CheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *reason);
 
+enum class Stream { Output, Error };
+// Writes all of text to standard output or standard error; false when the
+// system refused.
+bool WriteText(Stream stream, const std::string &text);
+enum class OutputClose { Closed, NotOpen, Failed };
+// Closes standard output, with the reason when it was not open or the close
+// failed.
+OutputClose CloseStandardOutput(std::string *reason);
+
 bool StandardErrorIsTerminal();
 int TerminalColumns();
 
-// After this, Ctrl-C no longer ends the process; it sets a flag instead.
+// After this, Ctrl-C no longer ends the process; it sets a flag instead,
+// and a read that it cuts short ends early.
 void CatchInterrupt();
 bool InterruptRequested();
+// For a thread other than the first: Ctrl-C is delivered elsewhere.
+void KeepInterruptFromThisThread();
 
-// The full path that CheckMD5 needs, made from a path relative to the
-// working directory; false, with the reason, when none can be made.
-bool MakeFullPath(const std::string &path, std::string *fullPath, std::string *reason);
+// The length in bytes of the character at `at` (at least 1), and whether it
+// can be printed as it stands.
+size_t CharacterLength(const std::string &text, size_t at, bool *printable);
 
-// Opens the file for reading as a reader would, to learn its size or why it
-// cannot be read; the file is closed again.
-bool ProbeReadable(const std::string &path, int64_t *size, std::string *reason);
+// The name that CheckMD5 opens for a path that a user wrote (relative to the
+// working directory); "-" is standard input. False, with the reason, when
+// the library could not open it under any name.
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason);
+
+// The file's size for the progress bar; 0 when it cannot be learnt.
+int64_t FileSizeOf(const std::string &path);
+
+enum class FileRead { Complete, Missing, Failed, Interrupted };
+// Opens the file as the library does (reading shared only, a file on disk)
+// and reads it to its end: tells a file that cannot be read, with the
+// reason, from one that can.
+FileRead ReadToEnd(const std::string &path, std::string *reason);
+
+// A check list, "-" for standard input, read in blocks.
+typedef intptr_t ListHandle;
+bool OpenList(const std::string &path, ListHandle *list, std::string *reason);
+// Bytes into buffer; 0 at the end or when Ctrl-C cut the read short; -1
+// with the reason on a read error.
+ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason);
+void CloseList(ListHandle list);
+// Once standard input has been read: false, with the reason, when it
+// cannot be closed.
+bool CloseStandardInput(std::string *reason);
 
 #endif

@@ -1,21 +1,35 @@
 #include "host_platform.h"
 
+#include <ctype.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <locale.h>
+#include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wchar.h>
+#include <wctype.h>
+
+#include <atomic>
 
 namespace {
 
-volatile sig_atomic_t interrupted = 0;
+// Set by the signal handler, read by every thread: a lock-free atomic is
+// safe for both.
+std::atomic<bool> interrupted(false);
+static_assert(std::atomic<bool>::is_always_lock_free, "usable in a signal handler");
 
 void OnInterrupt(int)
 {
-    interrupted = 1;
+    const int savedErrno = errno;
+    interrupted.store(true);
+    errno = savedErrno;
 }
 
 bool Exists(const std::string &path)
@@ -23,11 +37,25 @@ bool Exists(const std::string &path)
     return access(path.c_str(), F_OK) == 0;
 }
 
+// Standard input is opened again by its name; only a regular file works.
+std::string SystemName(const std::string &path)
+{
+    return path == "-" ? "/dev/stdin" : path;
+}
+
+constexpr size_t ReadBlockSize = 1 << 16;
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    setlocale(LC_ALL, "");
+    return RunTool(std::vector<std::string>(argv + 1, argv + argc));
+}
 
 std::string DefaultLibraryPath()
 {
-    char program[4096];
+    char program[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
     if (length <= 0)
         return "libzelko.so";
@@ -68,6 +96,8 @@ int TerminalColumns()
 
 void CatchInterrupt()
 {
+    // No SA_RESTART: a read of a list from a pipe or a terminal returns
+    // with EINTR instead of waiting on.
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -76,43 +106,159 @@ void CatchInterrupt()
 
 bool InterruptRequested()
 {
-    return interrupted != 0;
+    return interrupted.load();
 }
 
-bool MakeFullPath(const std::string &path, std::string *fullPath, std::string *reason)
+void KeepInterruptFromThisThread()
 {
-    if (!path.empty() && path[0] == '/') {
-        *fullPath = path;
-        return true;
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+}
+
+size_t CharacterLength(const std::string &text, size_t at, bool *printable)
+{
+    const unsigned char first = static_cast<unsigned char>(text[at]);
+    if (MB_CUR_MAX == 1) {
+        *printable = isprint(first) != 0;
+        return 1;
     }
-    char *folder = getcwd(nullptr, 0);
-    if (folder == nullptr) {
-        *reason = strerror(errno);
-        return false;
+    mbstate_t state = {};
+    wchar_t character;
+    const size_t length = mbrtowc(&character, text.data() + at, text.size() - at, &state);
+    if (length == static_cast<size_t>(-1) || length == 0) {
+        *printable = false;
+        return 1;
     }
-    *fullPath = std::string(folder) + "/" + path;
-    free(folder);
+    if (length == static_cast<size_t>(-2)) { // cut off: the rest is one unprintable piece
+        *printable = false;
+        return text.size() - at;
+    }
+    *printable = iswprint(static_cast<wint_t>(character)) != 0;
+    return length;
+}
+
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *)
+{
+    // The library opens the path as it stands, relative or not.
+    *fileName = SystemName(path);
     return true;
 }
 
-bool ProbeReadable(const std::string &path, int64_t *size, std::string *reason)
+int64_t FileSizeOf(const std::string &path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat status;
+    return stat(SystemName(path).c_str(), &status) == 0 ? status.st_size : 0;
+}
+
+FileRead ReadToEnd(const std::string &path, std::string *reason)
+{
+    // Opened as the library opens: without waiting for a FIFO's writer.
+    const int fd = open(SystemName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        const int error = errno;
+        *reason = strerror(error);
+        return error == ENOENT ? FileRead::Missing : FileRead::Failed;
+    }
+    struct stat status;
+    const char *refusal = nullptr;
+    if (fstat(fd, &status) != 0)
+        refusal = strerror(errno);
+    else if (S_ISDIR(status.st_mode))
+        refusal = strerror(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        refusal = "not a regular file";
+    else if (fcntl(fd, F_SETFL, 0) != 0)
+        refusal = strerror(errno);
+    if (refusal != nullptr) {
+        *reason = refusal;
+        close(fd);
+        return FileRead::Failed;
+    }
+
+    std::vector<char> block(ReadBlockSize);
+    FileRead result = FileRead::Complete;
+    for (;;) {
+        const ssize_t got = read(fd, block.data(), block.size());
+        if (InterruptRequested()) {
+            result = FileRead::Interrupted;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (got < 0 && errno != EINTR) {
+            *reason = strerror(errno);
+            result = FileRead::Failed;
+            break;
+        }
+    }
+    close(fd);
+    return result;
+}
+
+bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
+{
+    if (path == "-") {
+        *list = STDIN_FILENO;
+        return true;
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *reason = strerror(errno);
         return false;
     }
-    struct stat status;
-    int error = 0;
-    if (fstat(fd, &status) != 0)
-        error = errno;
-    else if (S_ISDIR(status.st_mode))
-        error = EISDIR;
-    close(fd);
-    if (error != 0) {
-        *reason = strerror(error);
-        return false;
-    }
-    *size = status.st_size;
+    *list = fd;
     return true;
+}
+
+ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason)
+{
+    for (;;) {
+        const ssize_t got = read(static_cast<int>(list), buffer, size);
+        if (got >= 0)
+            return got;
+        if (errno == EINTR && InterruptRequested())
+            return 0;
+        if (errno != EINTR) {
+            *reason = strerror(errno);
+            return -1;
+        }
+    }
+}
+
+void CloseList(ListHandle list)
+{
+    if (list != STDIN_FILENO)
+        close(static_cast<int>(list));
+}
+
+bool CloseStandardInput(std::string *reason)
+{
+    if (close(STDIN_FILENO) == 0)
+        return true;
+    *reason = strerror(errno);
+    return false;
+}
+
+bool WriteText(Stream stream, const std::string &text)
+{
+    const int fd = stream == Stream::Output ? STDOUT_FILENO : STDERR_FILENO;
+    for (size_t written = 0; written < text.size();) {
+        const ssize_t done = write(fd, text.data() + written, text.size() - written);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        written += static_cast<size_t>(done);
+    }
+    return true;
+}
+
+OutputClose CloseStandardOutput(std::string *reason)
+{
+    if (close(STDOUT_FILENO) == 0)
+        return OutputClose::Closed;
+    *reason = strerror(errno);
+    return errno == EBADF ? OutputClose::NotOpen : OutputClose::Failed;
 }

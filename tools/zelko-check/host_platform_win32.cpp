@@ -2,9 +2,17 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace {
 
 volatile LONG interrupted = 0;
+
+// The library prefixes names with this and takes the rest literally.
+const wchar_t LiteralPrefix[] = L"\\\\?\\";
+const wchar_t DevicePrefix[] = L"\\\\.\\";
+constexpr size_t PrefixLength = 4;
+constexpr DWORD ReadBlockSize = 1 << 16;
 
 BOOL WINAPI OnConsoleControl(DWORD event)
 {
@@ -14,53 +22,158 @@ BOOL WINAPI OnConsoleControl(DWORD event)
     return TRUE;
 }
 
-// The reason in the words that md5sum users know, where there are such.
-std::string Reason(DWORD error, const std::string &path)
+std::wstring Wide(const std::string &text)
+{
+    if (text.empty())
+        return std::wstring();
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+std::string Narrow(const std::wstring &wide, UINT codePage = CP_UTF8)
+{
+    if (wide.empty())
+        return std::string();
+    const int length =
+        WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length, nullptr, nullptr);
+    return text;
+}
+
+bool IsDirectory(const std::wstring &path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The reason in the words that md5sum users know, where there are such;
+// otherwise the system's own.
+std::string Reason(DWORD error, const std::wstring &path)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
         return "No such file or directory";
-    case ERROR_ACCESS_DENIED: {
-        const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-            return "Is a directory";
-        return "Permission denied";
-    }
-    case ERROR_SHARING_VIOLATION:
-        return "Device or resource busy";
+    case ERROR_ACCESS_DENIED:
+        return IsDirectory(path) ? "Is a directory" : "Permission denied";
     default: {
-        char text[512];
-        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                      text, sizeof text, nullptr);
-        while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == '.'))
-            length--;
-        return length > 0 ? std::string(text, length) : "error " + std::to_string(error);
+        wchar_t *text = nullptr;
+        DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                          FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+        std::wstring message(text != nullptr ? text : L"", length);
+        LocalFree(text);
+        while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
+            message.pop_back();
+        return message.empty() ? "error " + std::to_string(error) : Narrow(message);
     }
     }
 }
 
-std::string ProgramFolder()
+bool StartsWith(const std::wstring &text, const wchar_t *prefix)
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
+    return text.compare(0, wcslen(prefix), prefix) == 0;
+}
+
+// The path that the system opens for what the user wrote: the full path
+// for a plain one, the final path of standard input for "-". The \\?\ form
+// is returned as it stands.
+bool SystemPath(const std::string &path, std::wstring *systemPath, std::string *reason)
+{
+    if (path == "-") {
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        if (input == nullptr || input == INVALID_HANDLE_VALUE || GetFileType(input) != FILE_TYPE_DISK) {
+            *reason = "not a regular file";
+            return false;
+        }
+        std::vector<wchar_t> name(MAX_PATH);
+        DWORD length = GetFinalPathNameByHandleW(input, name.data(), static_cast<DWORD>(name.size()), 0);
+        if (length >= name.size()) {
+            name.resize(length + 1);
+            length = GetFinalPathNameByHandleW(input, name.data(), static_cast<DWORD>(name.size()), 0);
+        }
+        if (length == 0 || length >= name.size()) {
+            *reason = Reason(GetLastError(), L"");
+            return false;
+        }
+        systemPath->assign(name.data(), length);
+        return true;
+    }
+    const std::wstring wide = Wide(path);
+    if (StartsWith(wide, LiteralPrefix)) {
+        *systemPath = wide;
+        return true;
+    }
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::vector<wchar_t> full(needed + 1);
+    const DWORD length = needed == 0 ? 0 : GetFullPathNameW(wide.c_str(), needed + 1, full.data(), nullptr);
+    if (length == 0 || length > needed) {
+        *reason = Reason(GetLastError(), wide);
+        return false;
+    }
+    systemPath->assign(full.data(), length);
+    return true;
+}
+
+// What the system opens is always in the \\?\ form here, so that long paths
+// and network shares open the same way as the library opens them.
+std::wstring Literal(const std::wstring &systemPath)
+{
+    if (StartsWith(systemPath, LiteralPrefix))
+        return systemPath;
+    if (StartsWith(systemPath, DevicePrefix))
+        return LiteralPrefix + systemPath.substr(PrefixLength);
+    if (StartsWith(systemPath, L"\\\\"))
+        return std::wstring(LiteralPrefix) + L"UNC\\" + systemPath.substr(2);
+    return LiteralPrefix + systemPath;
+}
+
+// Opens under the library's rules: others may read, never write.
+HANDLE OpenAsLibrary(const std::wstring &literal, DWORD *error)
+{
+    const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    *error = file == INVALID_HANDLE_VALUE ? GetLastError() : NO_ERROR;
+    return file;
+}
+
+std::wstring ProgramFolder()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    DWORD length;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    const std::wstring program(path.data(), length);
+    return program.substr(0, program.find_last_of(L'\\') + 1);
 }
 
 } // namespace
 
+int wmain(int argc, wchar_t **argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; i++)
+        arguments.push_back(Narrow(argv[i]));
+    return RunTool(arguments);
+}
+
 std::string DefaultLibraryPath()
 {
-    return ProgramFolder() + "ZELKO.dll";
+    return Narrow(ProgramFolder() + L"ZELKO.dll");
 }
 
 CheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *reason)
 {
-    const HMODULE library = LoadLibraryA(libraryPath.c_str());
+    const std::wstring path = Wide(libraryPath);
+    const HMODULE library = LoadLibraryW(path.c_str());
     if (library == nullptr) {
-        *reason = libraryPath + ": " + Reason(GetLastError(), libraryPath);
+        *reason = libraryPath + ": " + Reason(GetLastError(), path);
         return nullptr;
     }
     const FARPROC function = GetProcAddress(library, "CheckMD5");
@@ -95,34 +208,192 @@ bool InterruptRequested()
     return InterlockedCompareExchange(&interrupted, 0, 0) != 0;
 }
 
-bool MakeFullPath(const std::string &path, std::string *fullPath, std::string *reason)
+void KeepInterruptFromThisThread()
 {
-    const DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) {
-        *reason = Reason(GetLastError(), path);
-        return false;
+    // The console's handler runs on a thread of its own.
+}
+
+size_t CharacterLength(const std::string &text, size_t at, bool *printable)
+{
+    // Text is UTF-8: a well-formed sequence that is no control character
+    // prints.
+    const unsigned char first = static_cast<unsigned char>(text[at]);
+    const size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+    if (length == 0 || at + length > text.size() ||
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + at, static_cast<int>(length), nullptr, 0) ==
+            0) {
+        *printable = false;
+        return 1;
     }
-    std::string full(needed, '\0');
-    const DWORD length = GetFullPathNameA(path.c_str(), needed, &full[0], nullptr);
-    if (length == 0 || length >= needed) {
-        *reason = Reason(GetLastError(), path);
+    const unsigned int second = length > 1 ? static_cast<unsigned char>(text[at + 1]) : 0;
+    const bool control = first < 0x20 || first == 0x7F || (first == 0xC2 && second < 0xA0);
+    *printable = !control;
+    return length;
+}
+
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason)
+{
+    std::wstring systemPath;
+    if (!SystemPath(path, &systemPath, reason))
         return false;
+    // The library puts \\?\ in front itself; a network path goes behind it
+    // as UNC\server\share\...
+    const std::wstring literal = Literal(systemPath);
+    const std::wstring name = literal.substr(PrefixLength);
+    // The library reads the name in the ANSI code page: UTF-8 under the
+    // tool's manifest; on an older Windows it may not hold every name.
+    const UINT codePage = GetACP();
+    if (codePage != CP_UTF8) {
+        BOOL lost = FALSE;
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lost);
+        if (lost) {
+            *reason = "the name cannot be written in the system's ANSI code page " + std::to_string(codePage);
+            return false;
+        }
     }
-    full.resize(length);
-    *fullPath = full;
+    *fileName = Narrow(name, codePage);
     return true;
 }
 
-bool ProbeReadable(const std::string &path, int64_t *size, std::string *reason)
+int64_t FileSizeOf(const std::string &path)
 {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring systemPath;
+    std::string reason;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!SystemPath(path, &systemPath, &reason) ||
+        !GetFileAttributesExW(Literal(systemPath).c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+}
+
+FileRead ReadToEnd(const std::string &path, std::string *reason)
+{
+    std::wstring systemPath;
+    if (!SystemPath(path, &systemPath, reason))
+        return FileRead::Failed;
+    const std::wstring literal = Literal(systemPath);
+    DWORD error;
+    const HANDLE file = OpenAsLibrary(literal, &error);
     if (file == INVALID_HANDLE_VALUE) {
-        *reason = Reason(GetLastError(), path);
+        *reason = Reason(error, literal);
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Failed;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        *reason = "not a regular file";
+        return FileRead::Failed;
+    }
+    std::vector<char> block(ReadBlockSize);
+    FileRead result = FileRead::Complete;
+    for (;;) {
+        DWORD got = 0;
+        const BOOL read = ReadFile(file, block.data(), ReadBlockSize, &got, nullptr);
+        if (InterruptRequested()) {
+            result = FileRead::Interrupted;
+            break;
+        }
+        if (!read) {
+            *reason = Reason(GetLastError(), literal);
+            result = FileRead::Failed;
+            break;
+        }
+        if (got == 0)
+            break;
+    }
+    CloseHandle(file);
+    return result;
+}
+
+bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
+{
+    if (path == "-") {
+        *list = reinterpret_cast<ListHandle>(GetStdHandle(STD_INPUT_HANDLE));
+        return true;
+    }
+    std::wstring systemPath;
+    if (!SystemPath(path, &systemPath, reason))
+        return false;
+    const std::wstring literal = Literal(systemPath);
+    // A list is the tool's own reading: others may go on writing it.
+    const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *reason = Reason(GetLastError(), literal);
         return false;
     }
-    LARGE_INTEGER length;
-    *size = GetFileSizeEx(file, &length) ? length.QuadPart : 0;
-    CloseHandle(file);
+    // A folder opens (as on POSIX systems) and then cannot be read.
+    *list = reinterpret_cast<ListHandle>(file);
     return true;
+}
+
+ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(list);
+    DWORD got = 0;
+    const DWORD request = size > ReadBlockSize ? ReadBlockSize : static_cast<DWORD>(size);
+    if (ReadFile(handle, buffer, request, &got, nullptr))
+        return got;
+    const DWORD error = GetLastError();
+    // The writer of a pipe has gone: that is its end.
+    if (error == ERROR_BROKEN_PIPE || InterruptRequested())
+        return 0;
+    *reason = Reason(error, L"");
+    return -1;
+}
+
+void CloseList(ListHandle list)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(list);
+    if (handle != GetStdHandle(STD_INPUT_HANDLE))
+        CloseHandle(handle);
+}
+
+bool CloseStandardInput(std::string *reason)
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input != nullptr && input != INVALID_HANDLE_VALUE)
+        return true;
+    *reason = Reason(ERROR_INVALID_HANDLE, L"");
+    return false;
+}
+
+bool WriteText(Stream stream, const std::string &text)
+{
+    const HANDLE handle = GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    DWORD mode;
+    if (GetConsoleMode(handle, &mode)) {
+        // A console shows UTF-16 whatever its code page.
+        const std::wstring wide = Wide(text);
+        DWORD done = 0;
+        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr) &&
+               done == wide.size();
+    }
+    // Lines end as Windows programs end them.
+    std::string lines;
+    for (char c : text) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    for (size_t written = 0; written < lines.size();) {
+        DWORD done = 0;
+        if (!WriteFile(handle, lines.data() + written, static_cast<DWORD>(lines.size() - written), &done, nullptr) ||
+            done == 0)
+            return false;
+        written += done;
+    }
+    return true;
+}
+
+OutputClose CloseStandardOutput(std::string *reason)
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        *reason = Reason(ERROR_INVALID_HANDLE, L"");
+        return OutputClose::NotOpen;
+    }
+    if (CloseHandle(output))
+        return OutputClose::Closed;
+    *reason = Reason(GetLastError(), L"");
+    return OutputClose::Failed;
 }

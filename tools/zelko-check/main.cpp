@@ -1,179 +1,180 @@
 // zelko-check: verifies files against their MD5 digests through CheckMD5,
 // loaded like any host loads it, with md5sum's check lists and habits.
-#include <errno.h>
-#include <stdio.h>
 #include <string.h>
 
-#include <fstream>
-#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check_list.h"
+#include "check_pipeline.h"
 #include "host_platform.h"
-#include "progress_bar.h"
+#include "list_progress.h"
+#include "options.h"
+#include "outcome.h"
+#include "output.h"
+#include "quoting.h"
 
 namespace {
 
-const char Tool[] = "zelko-check";
-const char Version[] = ZELKO_VERSION_STRING;
-constexpr int ExitOk = 0, ExitFailed = 1, ExitUsage = 2, ExitInterrupted = 130;
+const char ByteOrderMark[] = "\xEF\xBB\xBF";
+// Beyond this many threads a run is bound by the disk, not the processors.
+constexpr unsigned MostDefaultJobs = 8;
+constexpr size_t ListBlockSize = 1 << 16;
 
-void PrintHelp()
+void Warn(const Verifier &verifier, uintmax_t count, const char *one, const char *many)
 {
-    printf("Usage: %s [OPTION]... FILE DIGEST\n"
-           "  or:  %s [OPTION]... -c [LIST]...\n"
-           "Verify that files have the MD5 digests they should have.\n"
-           "\n"
-           "With FILE and DIGEST, check one file against 32 hexadecimal digits.\n"
-           "With -c, check every file of each LIST, as md5sum writes them:\n"
-           "  <digest>  <path>, <digest> *<path> or MD5 (<path>) = <digest>.\n"
-           "Paths in a list are relative to the working directory. With no LIST,\n"
-           "or when LIST is -, read standard input.\n"
-           "\n"
-           "  -c, --check       read digests and paths from the LISTs and check them\n"
-           "      --quiet       don't print OK for each file that is verified\n"
-           "      --status      print nothing; the exit status tells the result\n"
-           "      --strict      exit non-zero for improperly formatted list lines\n"
-           "      --progress    draw a progress bar on standard error\n"
-           "      --no-progress don't (the default when standard error is no terminal)\n"
-           "      --library PATH  the ZELKO library to use (default: the one beside\n"
-           "                    this program)\n"
-           "      --help        show this help and exit\n"
-           "      --version     show the version and exit\n"
-           "\n"
-           "Exit status: 0 when every file is OK, 1 when any failed or could not be\n"
-           "read, 2 for a usage error, 130 when interrupted by Ctrl-C.\n",
-           Tool, Tool);
+    if (count != 0 && !verifier.status)
+        Report("WARNING: " + std::to_string(count) + " " + (count == 1 ? one : many));
 }
 
-int UsageError(const std::string &message)
-{
-    fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", Tool, message.c_str(), Tool);
-    return ExitUsage;
-}
-
-struct Options {
-    bool check = false;
-    bool quiet = false;
-    bool status = false;
-    bool strict = false;
-    int progress = -1; // -1: when standard error is a terminal
-    std::string library;
-    std::vector<std::string> operands;
+struct ListCounts {
+    uintmax_t improper = 0, unreadable = 0, mismatched = 0;
+    bool properLines = false, matched = false;
 };
 
-enum class Outcome { Ok, Failed, Unreadable, Interrupted };
+// Splits what arrives from a list into lines, as md5sum reads them: each
+// ends at a line feed; the last one may have none.
+class LineReader {
+public:
+    explicit LineReader(ListHandle list) : list_(list), block_(ListBlockSize) {}
 
-struct Verifier {
-    CheckMD5Function checkMD5;
-    bool drawProgress;
-    bool quiet;
-    bool status;
-};
-
-bool OnProgress(ProgressBar *bar, int32_t perMille)
-{
-    if (InterruptRequested())
-        return false;
-    DrawProgressBar(bar, perMille);
-    return true;
-}
-
-// The library calls this form; it hands over to the bar above.
-bool ZELKO_PROGRESS_CONVENTION ProgressMethod(void *object, int32_t perMille)
-{
-    return OnProgress(static_cast<ProgressBar *>(object), perMille);
-}
-
-void PrintResult(const Verifier &verifier, const std::string &path, const char *result)
-{
-    if (verifier.status || (verifier.quiet && strcmp(result, "OK") == 0))
-        return;
-    printf("%s: %s\n", path.c_str(), result);
-    fflush(stdout);
-}
-
-Outcome Verify(const Verifier &verifier, const std::string &path, const std::string &digest)
-{
-    int64_t size = 0;
-    std::string fullPath, reason;
-    if (!ProbeReadable(path, &size, &reason) || !MakeFullPath(path, &fullPath, &reason)) {
-        fprintf(stderr, "%s: %s: %s\n", Tool, path.c_str(), reason.c_str());
-        PrintResult(verifier, path, "FAILED open or read");
-        return Outcome::Unreadable;
-    }
-
-    ProgressBar bar;
-    StartProgressBar(&bar, verifier.drawProgress, path, size, TerminalColumns());
-    const bool matches = verifier.checkMD5(fullPath.c_str(), digest.c_str(), ProgressMethod, &bar);
-    EraseProgressBar(&bar);
-
-    if (InterruptRequested()) {
-        PrintResult(verifier, path, "interrupted");
-        return Outcome::Interrupted;
-    }
-    PrintResult(verifier, path, matches ? "OK" : "FAILED");
-    return matches ? Outcome::Ok : Outcome::Failed;
-}
-
-void Warn(const Verifier &verifier, int count, const char *one, const char *many)
-{
-    if (count == 0 || verifier.status)
-        return;
-    fprintf(stderr, "%s: WARNING: %d %s\n", Tool, count, count == 1 ? one : many);
-}
-
-// Checks one list; ExitOk only when every entry was verified OK.
-int CheckList(const Verifier &verifier, const std::string &listName, bool strict)
-{
-    const bool fromStandardInput = listName == "-";
-    const std::string shownName = fromStandardInput ? "standard input" : listName;
-    std::ifstream file;
-    if (!fromStandardInput) {
-        file.open(listName, std::ios::binary);
-        if (!file) {
-            fprintf(stderr, "%s: %s: %s\n", Tool, shownName.c_str(), strerror(errno));
-            return ExitFailed;
+    // False at the end, or on a read error (then failed()).
+    bool Next(std::string *line)
+    {
+        line->clear();
+        for (;;) {
+            const char *start = block_.data() + at_, *end = block_.data() + filled_;
+            const char *feed = static_cast<const char *>(memchr(start, '\n', static_cast<size_t>(end - start)));
+            if (feed != nullptr) {
+                line->append(start, feed);
+                at_ += static_cast<size_t>(feed - start) + 1;
+                return true;
+            }
+            line->append(start, end);
+            at_ = filled_ = 0;
+            if (ended_)
+                return !line->empty();
+            const ptrdiff_t got = ReadList(list_, block_.data(), block_.size(), &reason_);
+            if (got < 0)
+                failed_ = true;
+            if (got <= 0) {
+                ended_ = true;
+                return !failed_ && !InterruptRequested() && !line->empty();
+            }
+            filled_ = static_cast<size_t>(got);
         }
     }
-    std::istream &list = fromStandardInput ? std::cin : file;
+    bool failed() const { return failed_; }
 
+private:
+    ListHandle list_;
+    std::vector<char> block_;
+    size_t at_ = 0, filled_ = 0;
+    bool ended_ = false, failed_ = false;
+    std::string reason_; // md5sum gives none for a list it cannot read
+};
+
+// What the entries of one list came to, counted in list order.
+struct ListRun {
+    const Verifier *verifier;
+    ListProgress *progress;
+    ListCounts counts;
+};
+
+void DeliverEntry(void *context, const PipelineEntry &entry)
+{
+    ListRun *run = static_cast<ListRun *>(context);
+    run->progress->Erase();
+    if (!entry.isFile) {
+        Report(entry.message);
+        return;
+    }
+    ReportOutcome(*run->verifier, entry.name, entry.verdict);
+    switch (entry.verdict.outcome) {
+    case Outcome::Ok: run->counts.matched = true; break;
+    case Outcome::Failed: run->counts.mismatched++; break;
+    case Outcome::Unreadable: run->counts.unreadable++; break;
+    case Outcome::Missing: case Outcome::Interrupted: break;
+    }
+}
+
+// The parts of a run that every list shares.
+struct CheckRun {
+    const Options &options;
+    CheckPipeline *pipeline;
+    ListRun *listRun;
     CheckListParser parser;
-    int entries = 0, improper = 0, unreadable = 0, mismatched = 0;
+    bool readStandardInput = false;
+};
+
+// Checks one list; ExitOk only when every entry was verified OK.
+int CheckList(CheckRun *run, const std::string &listName)
+{
+    const Options &options = run->options;
+    const bool fromStandardInput = listName == "-";
+    const std::string shownName = QuotedName(fromStandardInput ? "standard input" : listName);
+    run->readStandardInput |= fromStandardInput;
+    ListHandle list;
+    std::string reason;
+    if (!OpenList(listName, &list, &reason)) {
+        Report(shownName + ": " + reason);
+        return ExitFailed;
+    }
+
+    run->listRun->counts = ListCounts();
+    ListCounts &counts = run->listRun->counts;
+    LineReader reader(list);
     std::string line;
-    while (std::getline(list, line)) {
+    for (uintmax_t lineNumber = 1; !InterruptRequested() && reader.Next(&line); lineNumber++) {
+        if (lineNumber == 1 && line.compare(0, 3, ByteOrderMark) == 0)
+            line.erase(0, 3);
         ListEntry entry;
-        const LineKind kind = parser.Parse(line, &entry);
+        const LineKind kind = run->parser.Parse(line, &entry);
         if (kind == LineKind::Skipped)
             continue;
         if (kind == LineKind::Improper || (fromStandardInput && entry.path == "-")) {
-            improper++;
+            counts.improper++;
+            if (options.warn)
+                run->pipeline->AddMessage(shownName + ": " + std::to_string(lineNumber) +
+                                          ": improperly formatted MD5 checksum line");
             continue;
         }
-        entries++;
-        switch (Verify(verifier, entry.path, entry.digest)) {
-        case Outcome::Ok:
-            break;
-        case Outcome::Failed:
-            mismatched++;
-            break;
-        case Outcome::Unreadable:
-            unreadable++;
-            break;
-        case Outcome::Interrupted:
-            return ExitInterrupted;
-        }
+        counts.properLines = true;
+        run->readStandardInput |= entry.path == "-";
+        run->pipeline->AddFile(entry.path, entry.digest);
     }
-
-    if (entries == 0) {
-        fprintf(stderr, "%s: %s: no properly formatted checksum lines found\n", Tool, shownName.c_str());
+    CloseList(list);
+    run->pipeline->Drain();
+    run->listRun->progress->Erase();
+    // Ctrl-C inside a file, between files, or while the list was arriving.
+    if (InterruptRequested())
+        return ExitInterrupted;
+    if (reader.failed()) {
+        // md5sum says only "read error" for a list it opened but could not read.
+        Report(shownName + ": read error");
         return ExitFailed;
     }
-    Warn(verifier, improper, "line is improperly formatted", "lines are improperly formatted");
-    Warn(verifier, unreadable, "listed file could not be read", "listed files could not be read");
-    Warn(verifier, mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
-    return unreadable == 0 && mismatched == 0 && (!strict || improper == 0) ? ExitOk : ExitFailed;
+
+    const Verifier &verifier = *run->listRun->verifier;
+    if (!counts.properLines) {
+        Report(shownName + ": no properly formatted checksum lines found");
+        return ExitFailed;
+    }
+    Warn(verifier, counts.improper, "line is improperly formatted", "lines are improperly formatted");
+    Warn(verifier, counts.unreadable, "listed file could not be read", "listed files could not be read");
+    Warn(verifier, counts.mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
+    if (options.ignoreMissing && !counts.matched && !verifier.status)
+        Report(shownName + ": no file was verified");
+    const bool allOk = counts.matched && counts.mismatched == 0 && counts.unreadable == 0 &&
+                       (!options.strict || counts.improper == 0);
+    return allOk ? ExitOk : ExitFailed;
+}
+
+unsigned DefaultJobs()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : processors > MostDefaultJobs ? MostDefaultJobs : processors;
 }
 
 bool IsDigest(const std::string &text)
@@ -181,94 +182,75 @@ bool IsDigest(const std::string &text)
     return text.size() == 32 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
-// Parses the command line; returns -1 to go on, or the exit status.
-int ParseOptions(int argc, char **argv, Options *options)
+int Run(const Options &options, bool *readStandardInput)
 {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; i++) {
-        const std::string argument = argv[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            options->operands.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "-c" || argument == "--check") {
-            options->check = true;
-        } else if (argument == "--quiet") {
-            options->quiet = true;
-        } else if (argument == "--status") {
-            options->status = true;
-        } else if (argument == "--strict") {
-            options->strict = true;
-        } else if (argument == "--progress") {
-            options->progress = 1;
-        } else if (argument == "--no-progress") {
-            options->progress = 0;
-        } else if (argument == "--library" || argument.rfind("--library=", 0) == 0) {
-            if (argument == "--library" && i + 1 == argc)
-                return UsageError("option '--library' needs a PATH");
-            options->library = argument == "--library" ? argv[++i] : argument.substr(strlen("--library="));
-        } else if (argument == "--help") {
-            PrintHelp();
-            return ExitOk;
-        } else if (argument == "--version") {
-            printf("%s (ZELKO) %s\n", Tool, Version);
-            return ExitOk;
-        } else {
-            return UsageError("unrecognized option '" + argument + "'");
-        }
-    }
-    return -1;
-}
-
-} // namespace
-
-int main(int argc, char **argv)
-{
-    Options options;
-    const int parsed = ParseOptions(argc, argv, &options);
-    if (parsed >= 0)
-        return parsed;
-
     if (!options.check) {
         if (options.operands.size() != 2)
             return UsageError(options.operands.empty() ? "missing FILE and DIGEST, or -c LIST"
                                                        : "expected FILE and DIGEST, or -c LIST");
         if (!IsDigest(options.operands[1]))
-            return UsageError("'" + options.operands[1] + "' is not an MD5 digest: expected 32 hexadecimal digits");
+            return UsageError(QuotedName(options.operands[1]) +
+                              " is not an MD5 digest: expected 32 hexadecimal digits");
     }
-    if (options.check && options.operands.empty())
-        options.operands.push_back("-");
 
     const std::string libraryPath = options.library.empty() ? DefaultLibraryPath() : options.library;
     std::string reason;
     const CheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
     if (checkMD5 == nullptr) {
-        fprintf(stderr, "%s: cannot load the ZELKO library: %s\n", Tool, reason.c_str());
+        Report("cannot load the ZELKO library: " + reason);
         return ExitFailed;
     }
 
     CatchInterrupt();
-    const bool drawProgress = options.progress == 1 || (options.progress == -1 && StandardErrorIsTerminal());
-    const Verifier verifier{checkMD5, drawProgress && !options.status, options.quiet, options.status};
+    const bool drawProgress =
+        !options.status && (options.progress == 1 || (options.progress == -1 && StandardErrorIsTerminal()));
+    const Verifier verifier{checkMD5, drawProgress, options.quiet, options.status, options.ignoreMissing};
 
     if (!options.check) {
-        switch (Verify(verifier, options.operands[0], options.operands[1])) {
-        case Outcome::Ok:
-            return ExitOk;
-        case Outcome::Interrupted:
-            return ExitInterrupted;
-        default:
-            return ExitFailed;
+        *readStandardInput = options.operands[0] == "-";
+        switch (VerifyFile(verifier, options.operands[0], options.operands[1])) {
+        case Outcome::Ok: return ExitOk;
+        case Outcome::Interrupted: return ExitInterrupted;
+        default: return ExitFailed;
         }
     }
 
+    const std::vector<std::string> lists = options.operands.empty() ? std::vector<std::string>{"-"} : options.operands;
+    ListProgress progress(drawProgress, TerminalColumns());
+    ListRun listRun{&verifier, &progress, ListCounts()};
+    CheckPipeline pipeline(verifier, options.jobs != 0 ? options.jobs : DefaultJobs(), &progress, DeliverEntry,
+                           &listRun);
+    CheckRun run{options, &pipeline, &listRun, CheckListParser(), false};
     int status = ExitOk;
-    for (const std::string &list : options.operands) {
-        const int listStatus = CheckList(verifier, list, options.strict);
-        if (listStatus == ExitInterrupted)
-            return ExitInterrupted;
+    for (const std::string &list : lists) {
+        const int listStatus = CheckList(&run, list);
+        if (listStatus == ExitInterrupted) {
+            status = ExitInterrupted;
+            break;
+        }
         if (listStatus != ExitOk)
             status = ExitFailed;
     }
+    *readStandardInput = run.readStandardInput;
+    return status;
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string> &arguments)
+{
+    Options options;
+    int status = ParseOptions(arguments, &options);
+    bool readStandardInput = false;
+    if (status < 0)
+        status = Run(options, &readStandardInput);
+
+    std::string reason;
+    if (readStandardInput && !CloseStandardInput(&reason)) {
+        Report("standard input: " + reason);
+        status = status == ExitInterrupted ? status : ExitFailed;
+    }
+    if (!FinishStandardOutput() && status != ExitInterrupted)
+        status = ExitFailed;
     return status;
 }

@@ -2,16 +2,11 @@
 
 #include <stdio.h>
 
+#include "host_platform.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds RedrawInterval(100);
-
-std::string Megabytes(int64_t bytes)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
-    return text;
-}
 
 std::string Shortened(const std::string &name, size_t width)
 {
@@ -23,6 +18,13 @@ std::string Shortened(const std::string &name, size_t width)
 }
 
 } // namespace
+
+std::string Megabytes(int64_t bytes)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
+    return text;
+}
 
 std::string FormatProgressLine(const std::string &name, int32_t perMille, int64_t size, double seconds,
                                int columns)
@@ -69,8 +71,7 @@ void DrawProgressBar(ProgressBar *bar, int32_t perMille)
     if (bar->drawn && now - bar->lastDrawn < RedrawInterval)
         return;
     const double seconds = std::chrono::duration<double>(now - bar->start).count();
-    fprintf(stderr, "\r%s", FormatProgressLine(bar->name, perMille, bar->size, seconds, bar->columns).c_str());
-    fflush(stderr);
+    WriteText(Stream::Error, "\r" + FormatProgressLine(bar->name, perMille, bar->size, seconds, bar->columns));
     bar->lastDrawn = now;
     bar->drawn = true;
 }
@@ -79,7 +80,6 @@ void EraseProgressBar(ProgressBar *bar)
 {
     if (!bar->drawn)
         return;
-    fprintf(stderr, "\r%s\r", std::string(static_cast<size_t>(bar->columns - 1), ' ').c_str());
-    fflush(stderr);
+    WriteText(Stream::Error, "\r" + std::string(static_cast<size_t>(bar->columns - 1), ' ') + "\r");
     bar->drawn = false;
 }

@@ -17,6 +17,9 @@ struct ProgressBar {
     bool drawn = false;
 };
 
+// Bytes in megabytes with one decimal, as the progress lines show them.
+std::string Megabytes(int64_t bytes);
+
 void StartProgressBar(ProgressBar *bar, bool enabled, const std::string &name, int64_t size, int columns);
 void DrawProgressBar(ProgressBar *bar, int32_t perMille);
 void EraseProgressBar(ProgressBar *bar);

@@ -1,0 +1,223 @@
+#include "options.h"
+
+#include <string.h>
+
+#include "output.h"
+#include "zelko.h"
+
+namespace {
+
+const char Version[] = ZELKO_VERSION_STRING;
+
+// Options without a short form have keys above the characters.
+enum Key {
+    Binary = 'b', Check = 'c', Jobs = 'j', Text = 't', Warn = 'w', Zero = 'z',
+    IgnoreMissing = 256, Quiet, Status, Strict, Tag, Progress, NoProgress, Library, Help, VersionKey,
+};
+
+struct LongOption {
+    const char *name;
+    bool takesArgument;
+    int key;
+};
+
+// md5sum's own options first, in its order, so that the possibilities of an
+// ambiguous abbreviation are listed as md5sum lists them.
+const LongOption LongOptions[] = {
+    {"check", false, Check},   {"ignore-missing", false, IgnoreMissing},
+    {"quiet", false, Quiet},   {"status", false, Status},
+    {"warn", false, Warn},     {"strict", false, Strict},
+    {"tag", false, Tag},       {"zero", false, Zero},
+    {"binary", false, Binary}, {"text", false, Text},
+    {"jobs", true, Jobs},
+    {"progress", false, Progress}, {"no-progress", false, NoProgress},
+    {"library", true, Library},
+    {"help", false, Help},     {"version", false, VersionKey},
+};
+// A letter followed by ':' takes an argument.
+const char ShortOptions[] = "bcj:twz";
+constexpr unsigned MostJobs = 64;
+
+void PrintHelp()
+{
+    const std::string tool = ToolName;
+    Print("Usage: " + tool + " [OPTION]... FILE DIGEST\n"
+          "  or:  " + tool + " [OPTION]... -c [LIST]...\n"
+           "Verify that files have the MD5 digests they should have, through the ZELKO\n"
+           "library.\n"
+           "\n"
+           "With FILE and DIGEST, check one file against 32 hexadecimal digits.\n"
+           "With -c, check every file of each LIST as md5sum -c does; LISTs are what\n"
+           "md5sum and md5sum --tag write. Paths in a list are relative to the working\n"
+           "directory. With no LIST, or when LIST is -, read standard input.\n"
+           "\n"
+           "  -c, --check          read digests and paths from the LISTs and check them\n"
+           "      --ignore-missing don't fail or report status for missing files\n"
+           "      --quiet          don't print OK for each file that is verified\n"
+           "      --status         print nothing; the exit status tells the result\n"
+           "      --strict         exit non-zero for improperly formatted list lines\n"
+           "  -w, --warn           warn about improperly formatted list lines\n"
+           "  -j, --jobs=N         verify up to N files at the same time (default: the\n"
+           "                       number of processors, at most 8; -j 1 for a\n"
+           "                       spinning disk)\n"
+           "      --progress       draw a progress bar on standard error\n"
+           "      --no-progress    don't (the default when standard error is no terminal)\n"
+           "      --library PATH   the ZELKO library to use (default: the one beside this\n"
+           "                       program)\n"
+           "      --help           show this help and exit\n"
+           "      --version        show the version and exit\n"
+           "The last of --quiet, --status and --warn counts.\n"
+           "\n"
+           "Unlike md5sum, devices and pipes (standard input among them) are reported as\n"
+           "FAILED open or read: the library verifies files on disk only. A UTF-8\n"
+           "byte-order mark at the start of a list is skipped.\n"
+           "\n"
+           "Exit status: 0 when every file is OK, 1 when any failed or could not be read\n"
+           "and for usage errors, 130 when interrupted by Ctrl-C.\n");
+}
+
+// Finds a long option by its name or an abbreviation of it; -1 with the
+// message when there is none or more than one.
+int FindLongOption(const std::string &written, const std::string &name, std::string *message)
+{
+    std::vector<int> matches;
+    for (int i = 0; i < static_cast<int>(sizeof LongOptions / sizeof LongOptions[0]); i++) {
+        const std::string candidate = LongOptions[i].name;
+        if (candidate == name)
+            return i;
+        if (candidate.compare(0, name.size(), name) == 0)
+            matches.push_back(i);
+    }
+    if (matches.size() == 1)
+        return matches[0];
+    if (matches.empty()) {
+        *message = "unrecognized option '" + written + "'";
+    } else {
+        *message = "option '--" + name + "' is ambiguous; possibilities:";
+        for (int i : matches)
+            *message += std::string(" '--") + LongOptions[i].name + "'";
+    }
+    return -1;
+}
+
+// Applies one option; -1 to go on, or the exit status.
+int Apply(int key, const std::string &argument, Options *options, int *binary, bool *tag, bool *zero)
+{
+    switch (key) {
+    case Check: options->check = true; break;
+    case IgnoreMissing: options->ignoreMissing = true; break;
+    // The last of --quiet, --status and --warn wins.
+    case Quiet: options->quiet = true; options->status = options->warn = false; break;
+    case Status: options->status = true; options->quiet = options->warn = false; break;
+    case Warn: options->warn = true; options->quiet = options->status = false; break;
+    case Strict: options->strict = true; break;
+    case Binary: *binary = 1; break;
+    case Text: *binary = 0; break;
+    case Tag: *tag = true; *binary = 1; break;
+    case Zero: *zero = true; break;
+    case Progress: options->progress = 1; break;
+    case NoProgress: options->progress = 0; break;
+    case Library: options->library = argument; break;
+    case Jobs: {
+        const bool digits = !argument.empty() && argument.size() <= 2 &&
+                            argument.find_first_not_of("0123456789") == std::string::npos;
+        const unsigned jobs = digits ? static_cast<unsigned>(std::stoul(argument)) : 0;
+        if (jobs == 0 || jobs > MostJobs)
+            return UsageError("invalid number of jobs: '" + argument + "' (1 to " + std::to_string(MostJobs) + ")");
+        options->jobs = jobs;
+        break;
+    }
+    case Help: PrintHelp(); return ExitOk;
+    case VersionKey: Print(std::string(ToolName) + " (ZELKO) " + Version + "\n"); return ExitOk;
+    }
+    return -1;
+}
+
+} // namespace
+
+const char ToolName[] = "zelko-check";
+
+int UsageError(const std::string &message)
+{
+    Report(message + "\nTry '" + ToolName + " --help' for more information.");
+    return ExitFailed;
+}
+
+int ParseOptions(const std::vector<std::string> &arguments, Options *options)
+{
+    int binary = -1; // -1 when neither --binary nor --text
+    bool tag = false, zero = false;
+    for (size_t i = 0; i < arguments.size(); i++) {
+        const std::string &argument = arguments[i];
+        if (argument == "--") {
+            options->operands.insert(options->operands.end(), arguments.begin() + i + 1, arguments.end());
+            break;
+        }
+        if (argument.size() < 2 || argument[0] != '-') {
+            options->operands.push_back(argument);
+            continue;
+        }
+        int status = -1;
+        if (argument[1] == '-') {
+            const size_t equals = argument.find('=');
+            const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            std::string message;
+            const int found = FindLongOption(argument, name, &message);
+            if (found < 0)
+                return UsageError(message);
+            const LongOption &option = LongOptions[found];
+            std::string value;
+            if (equals != std::string::npos) {
+                if (!option.takesArgument)
+                    return UsageError(std::string("option '--") + option.name + "' doesn't allow an argument");
+                value = argument.substr(equals + 1);
+            } else if (option.takesArgument) {
+                if (i + 1 == arguments.size())
+                    return UsageError(std::string("option '--") + option.name + "' requires an argument");
+                value = arguments[++i];
+            }
+            status = Apply(option.key, value, options, &binary, &tag, &zero);
+        } else {
+            for (size_t at = 1; at < argument.size() && status < 0; at++) {
+                const char letter = argument[at];
+                const char *known = letter == ':' ? nullptr : strchr(ShortOptions, letter);
+                if (known == nullptr)
+                    return UsageError(std::string("invalid option -- '") + letter + "'");
+                std::string value;
+                if (known[1] == ':') {
+                    // The rest of the cluster, or the next argument.
+                    if (at + 1 < argument.size())
+                        value = argument.substr(at + 1);
+                    else if (i + 1 < arguments.size())
+                        value = arguments[++i];
+                    else
+                        return UsageError(std::string("option requires an argument -- '") + letter + "'");
+                    at = argument.size();
+                }
+                status = Apply(letter, value, options, &binary, &tag, &zero);
+            }
+        }
+        if (status >= 0)
+            return status;
+    }
+
+    // md5sum's refusals in its order and words. The tool verifies in both of
+    // its modes, so the options that only write digests are refused in both.
+    if (tag && binary == 0)
+        return UsageError("--tag does not support --text mode");
+    if (zero)
+        return UsageError("the --zero option is not supported when verifying checksums");
+    if (tag)
+        return UsageError("the --tag option is meaningless when verifying checksums");
+    if (binary >= 0)
+        return UsageError("the --binary and --text options are meaningless when verifying checksums");
+    if (!options->check) {
+        if (options->ignoreMissing)
+            return UsageError("the --ignore-missing option is meaningful only when verifying checksums");
+        if (options->warn)
+            return UsageError("the --warn option is meaningful only when verifying checksums");
+        if (options->strict)
+            return UsageError("the --strict option is meaningful only when verifying checksums");
+    }
+    return -1;
+}

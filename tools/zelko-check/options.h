@@ -1,0 +1,33 @@
+// zelko-check's command line, read as getopt_long reads md5sum's: long
+// options by any unambiguous abbreviation, short options clustered, options
+// and operands in any order, "--" ending the options.
+#ifndef ZELKO_TOOLS_OPTIONS_H
+#define ZELKO_TOOLS_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+struct Options {
+    bool check = false;
+    bool quiet = false;
+    bool status = false;
+    bool warn = false;
+    bool strict = false;
+    bool ignoreMissing = false;
+    int progress = -1; // -1: when standard error is a terminal
+    unsigned jobs = 0; // 0: the default, from the number of processors
+    std::string library;
+    std::vector<std::string> operands;
+};
+
+// Returns -1 to go on, or the exit status once help, the version or a usage
+// error has been printed.
+int ParseOptions(const std::vector<std::string> &arguments, Options *options);
+
+// Prints the message and md5sum's hint; returns the status of a usage error.
+int UsageError(const std::string &message);
+
+constexpr int ExitOk = 0, ExitFailed = 1, ExitInterrupted = 130;
+extern const char ToolName[];
+
+#endif

@@ -1,0 +1,126 @@
+#include "quoting.h"
+
+#include <string.h>
+
+#include "host_platform.h"
+
+namespace {
+
+// The letter of the C escape for a control character, or 0.
+char EscapeLetter(char c)
+{
+    switch (c) {
+    case '\a': return 'a';
+    case '\b': return 'b';
+    case '\f': return 'f';
+    case '\n': return 'n';
+    case '\r': return 'r';
+    case '\t': return 't';
+    case '\v': return 'v';
+    default: return 0;
+    }
+}
+
+// A shell's own characters, besides the blank, the apostrophe and the
+// controls (never a NUL, which strchr would find).
+bool IsShellSpecial(char c)
+{
+    return c != '\0' && strchr("!\"$&()*;<=>?[\\^`|", c) != nullptr;
+}
+
+// Characters a shell would read as its own; ':' is quoted too, because
+// diagnostics use it to separate the name from the message.
+bool NeedsQuotes(const std::string &name)
+{
+    if (name.empty())
+        return true;
+    for (size_t i = 0; i < name.size();) {
+        const char c = name[i];
+        if (c == ':' || c == ' ' || c == '\'' || EscapeLetter(c) != 0 || IsShellSpecial(c))
+            return true;
+        if ((c == '#' || c == '~') && i == 0)
+            return true;
+        if ((c == '{' || c == '}') && name.size() == 1)
+            return true;
+        bool printable = true;
+        const size_t length = CharacterLength(name, i, &printable);
+        if (!printable)
+            return true;
+        i += length;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string ResultName(const std::string &name)
+{
+    if (name.find('\n') == std::string::npos)
+        return name;
+    std::string escaped = "\\";
+    for (char c : name) {
+        if (c == '\n')
+            escaped += "\\n";
+        else if (c == '\r')
+            escaped += "\\r";
+        else if (c == '\\')
+            escaped += "\\\\";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+std::string QuotedName(const std::string &name)
+{
+    if (!NeedsQuotes(name))
+        return name;
+
+    // Inside single quotes; what cannot stand there goes in a $'...' part.
+    std::string quoted = "'";
+    bool inEscapes = false, sawApostrophe = false, doubleQuotesWillDo = true;
+    auto escape = [&](const std::string &text) {
+        if (!inEscapes)
+            quoted += "'$'";
+        inEscapes = true;
+        quoted += "\\" + text;
+    };
+    auto plain = [&](const std::string &text) {
+        if (inEscapes)
+            quoted += "''";
+        inEscapes = false;
+        quoted += text;
+    };
+    for (size_t i = 0; i < name.size();) {
+        const char c = name[i];
+        bool printable = true;
+        const size_t length = EscapeLetter(c) != 0 ? 1 : CharacterLength(name, i, &printable);
+        if (EscapeLetter(c) != 0) {
+            escape(std::string(1, EscapeLetter(c)));
+            doubleQuotesWillDo = false;
+        } else if (!printable) {
+            for (size_t j = i; j < i + length; j++) {
+                const unsigned char byte = static_cast<unsigned char>(name[j]);
+                escape({static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                        static_cast<char>('0' + (byte & 7))});
+            }
+            doubleQuotesWillDo = false;
+        } else if (c == '\'') {
+            // Closes the quotes, an escaped apostrophe, opens them again.
+            quoted += "'\\''";
+            inEscapes = false;
+            sawApostrophe = true;
+        } else {
+            plain(name.substr(i, length));
+            // Double quotes would let these through to the shell.
+            const bool special = IsShellSpecial(c) || ((c == '#' || c == '~') && i != 0) ||
+                                 ((c == '{' || c == '}') && name.size() != 1);
+            if (length == 1 && special)
+                doubleQuotesWillDo = false;
+        }
+        i += length;
+    }
+    if (sawApostrophe && doubleQuotesWillDo)
+        return "\"" + name + "\"";
+    return quoted + "'";
+}
