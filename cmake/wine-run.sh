@@ -25,6 +25,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # A new prefix is a 64-bit one, which runs 32-bit programs too. An old
 # 32-bit prefix cannot run a 64-bit program (PE machine 0x8664): say so.
+# (PROGRAM may also be one of wine's own, such as cmd.)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   # Programs started at the same time create the prefix once.
@@ -39,7 +40,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fi
   fi
   exec 9>&-
-else
+elif [ -f "$1" ]; then
   pe_header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
   machine=$(od -An -tx2 -j$((pe_header + 4)) -N2 "$1" | tr -d ' ')
   if [ "$machine" = 8664 ] && grep -q '^#arch=win32' "$WINEPREFIX/system.reg"; then
