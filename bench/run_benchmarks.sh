@@ -44,6 +44,10 @@ trap 'rm -f "$results"' EXIT
 
 # One line per measurement: PART ROUND NAME WALL USER SYSTEM PEAK_KIB.
 record() { echo "$*" >> "$results"; }
+wall_column=4
+user_column=5
+system_column=6
+peak_column=7
 
 # PART ROUND NAME COMMAND...: the command as a whole process.
 measured() {
@@ -85,30 +89,35 @@ quartiles() {
     END { printf "%.3f %.3f %.3f\n", q(0.5), q(0.25), q(0.75) }'
 }
 
-# Per-round ratios of column COLUMN: PEER's over OURS's, in PART.
-ratios() { # PART PEER OURS [COLUMN]
-  awk -v part="$1" -v peer="$2" -v ours="$3" -v column="${4:-4}" '
+# PART PEER OURS COLUMN: per-round ratios of that column, PEER's over OURS's.
+ratios() {
+  awk -v part="$1" -v peer="$2" -v ours="$3" -v column="$4" '
     $1 == part && $3 == peer { p[$2] = $column }
     $1 == part && $3 == ours { o[$2] = $column }
     END { for (r in p) if (r in o) print p[r] / o[r] }' "$results"
 }
 
-# LABEL PART PEER OURS [TARGET]: one row of ratios.
+# LABEL PART PEER OURS COLUMN [TARGET]: one row of ratios.
 ratio_row() {
   local median low high
-  read -r median low high < <(ratios "$2" "$3" "$4" | quartiles)
-  printf '  %-46s %6.3f   IQR %.3f-%.3f   %s\n' "$1" "$median" "$low" "$high" "${5:-}"
+  read -r median low high < <(ratios "$2" "$3" "$4" "$5" | quartiles)
+  printf '  %-50s %6.3f   IQR %.3f-%.3f   %s\n' "$1" "$median" "$low" "$high" "${6:-}"
 }
 
-# PART NAME LABEL [BYTES]: medians of wall, user and system time, and MB/s.
-time_row() {
-  local wall user system
-  wall=$(awk -v part="$1" -v name="$2" '$1 == part && $3 == name { print $4 }' "$results" | quartiles | cut -d' ' -f1)
-  user=$(awk -v part="$1" -v name="$2" '$1 == part && $3 == name { print $5 }' "$results" | quartiles | cut -d' ' -f1)
-  system=$(awk -v part="$1" -v name="$2" '$1 == part && $3 == name { print $6 }' "$results" | quartiles | cut -d' ' -f1)
-  printf '  %-46s %8.3f %8.3f %8.3f %9.1f\n' "$3" "$wall" "$user" "$system" "$(echo "${4:-1073741824} / $wall / 1000000" | bc -l)"
+# PART NAME COLUMN: the median of that column over the rounds.
+median_of() {
+  awk -v part="$1" -v name="$2" -v column="$3" '$1 == part && $3 == name { print $column }' "$results" |
+    quartiles | cut -d' ' -f1
 }
-time_header() { printf '  %-46s %8s %8s %8s %9s\n' "median of $rounds rounds" "wall s" "user s" "system s" "MB/s"; }
+
+# PART NAME LABEL: medians of wall, user and system time, and MB/s over 1 GiB.
+time_row() {
+  local wall
+  wall=$(median_of "$1" "$2" "$wall_column")
+  printf '  %-50s %8.3f %8.3f %8.3f %9.1f\n' "$3" "$wall" "$(median_of "$1" "$2" "$user_column")" \
+    "$(median_of "$1" "$2" "$system_column")" "$(echo "1073.741824 / $wall" | bc -l)"
+}
+time_header() { printf '  %-50s %8s %8s %8s %9s\n' "median of $rounds rounds" "wall s" "user s" "system s" "MB/s"; }
 
 processors=$(nproc)
 echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $processors processors ($(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)), $rounds rounds"
@@ -129,10 +138,10 @@ engine() { # CONTESTANT ROUND
 for round in $(seq "$rounds"); do
   run_round engine "$round" native "${windows[@]}"
 done
-ratio_row "zelko, native x86-64, beside OpenSSL" engine openssl zelko
-ratio_row "A/A: zelko beside itself" engine zelko-again zelko
+ratio_row "zelko, native x86-64, beside OpenSSL" engine openssl zelko "$wall_column"
+ratio_row "A/A: zelko beside itself" engine zelko-again zelko "$wall_column"
 for preset in "${windows[@]}"; do
-  ratio_row "zelko of ZELKO.dll $preset (wine), beside OpenSSL" engine openssl "$preset"
+  ratio_row "zelko of ZELKO.dll $preset (wine), beside OpenSSL" engine openssl "$preset" "$wall_column"
 done
 
 echo
@@ -168,16 +177,16 @@ done
 time_row file openssl "openssl md5"
 time_row file md5sum "md5sum"
 echo "  time ratios, median of per-round ratios (peer's time over ours):"
-ratio_row "openssl md5 / libzelko.so" file openssl zelko "target >= 1.05, lower quartile > 1.00"
-ratio_row "md5sum / libzelko.so" file md5sum zelko "target >= 1.05, lower quartile > 1.00"
-ratio_row "A/A: libzelko.so again / libzelko.so" file zelko-again zelko
+ratio_row "openssl md5 / libzelko.so" file openssl zelko "$wall_column" "target >= 1.05, lower quartile > 1.00"
+ratio_row "md5sum / libzelko.so" file md5sum zelko "$wall_column" "target >= 1.05, lower quartile > 1.00"
+ratio_row "A/A: libzelko.so again / libzelko.so" file zelko-again zelko "$wall_column"
 for preset in "${windows[@]}"; do
-  ratio_row "openssl md5 / ZELKO.dll $preset" file openssl "$preset"
-  ratio_row "md5sum / ZELKO.dll $preset" file md5sum "$preset"
+  ratio_row "openssl md5 / ZELKO.dll $preset" file openssl "$preset" "$wall_column"
+  ratio_row "md5sum / ZELKO.dll $preset" file md5sum "$preset" "$wall_column"
 done
 echo "  system time ratios:"
-ratio_row "openssl md5 / libzelko.so" file openssl zelko 6
-ratio_row "md5sum / libzelko.so" file md5sum zelko 6
+ratio_row "openssl md5 / libzelko.so" file openssl zelko "$system_column"
+ratio_row "md5sum / libzelko.so" file md5sum zelko "$system_column"
 
 echo
 echo "== 3. Check list of 64 cached files of 16 MiB"
@@ -215,16 +224,18 @@ time_row list tool "$default_label"
 time_row list md5sum "md5sum -c"
 jobs_target=$(echo "0.7 * $((processors < 8 ? processors : 8))" | bc -l)
 if [ "${#list_contestants[@]}" -eq 3 ]; then
-  ratio_row "md5sum -c / zelko-check -c" list md5sum tool "$(printf 'target >= %.1f (0.7 x min(processors, 8))' "$jobs_target")"
-  ratio_row "md5sum -c / zelko-check -c -j 1" list md5sum tool-j1 "target >= 1.03"
+  ratio_row "md5sum -c / zelko-check -c" list md5sum tool "$wall_column" "$(printf 'target >= %.1f (0.7 x min(processors, 8))' "$jobs_target")"
+  ratio_row "md5sum -c / zelko-check -c -j 1" list md5sum tool-j1 "$wall_column" "target >= 1.03"
 else
-  ratio_row "md5sum -c / zelko-check -c" list md5sum tool
+  ratio_row "md5sum -c / zelko-check -c" list md5sum tool "$wall_column"
 fi
 
 echo
-echo "== 4. Peak resident memory of the native host, KiB"
+echo "== 4. Peak resident memory of the native host"
+printf '  medians: empty file %.0f KiB, 1 GiB file %.0f KiB\n' "$(median_of file empty "$peak_column")" \
+  "$(median_of file zelko "$peak_column")"
 # Per round, the 1 GiB file's peak over the empty file's.
-growth=$(awk '$1 == "file" && $3 == "zelko" { f[$2] = $7 } $1 == "file" && $3 == "empty" { e[$2] = $7 }
+growth=$(awk -v c="$peak_column" '$1 == "file" && $3 == "zelko" { f[$2] = $c } $1 == "file" && $3 == "empty" { e[$2] = $c }
               END { for (r in f) print f[r] - e[r] }' "$results" | sort -g)
-printf '  1 GiB file above an empty file: median %d KiB, largest %d KiB   target <= 3584 KiB (3.5 MiB)\n' \
-  "$(quartiles <<<"$growth" | cut -d' ' -f1 | cut -d. -f1)" "$(tail -n 1 <<<"$growth")"
+printf '  1 GiB file above an empty file: median %.0f KiB, largest %d KiB   target <= 3584 KiB (3.5 MiB)\n' \
+  "$(quartiles <<<"$growth" | cut -d' ' -f1)" "$(tail -n 1 <<<"$growth")"
