@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <valgrind/valgrind.h>
 
 #include <stdio.h>
 
@@ -33,8 +34,9 @@ int CountEntries(const char *folder)
     return count;
 }
 
-// Sanitizer runtimes map and unmap memory of their own as they go, so the
-// count of mappings says something only without them.
+// Sanitizer runtimes map and unmap memory of their own as they go, and so
+// does valgrind, whose arenas grow and merge inside the process's own map:
+// the count of mappings says something only without them.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool MappingsAreOurs = false;
 #else
@@ -43,7 +45,7 @@ constexpr bool MappingsAreOurs = true;
 
 int CountMappings()
 {
-    if (!MappingsAreOurs)
+    if (!MappingsAreOurs || RUNNING_ON_VALGRIND)
         return 0;
     std::ifstream maps("/proc/self/maps");
     int count = 0;
