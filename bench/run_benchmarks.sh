@@ -68,8 +68,9 @@ wine_call() {
   record "$part" "$round" "$name" "$wall" "$user" "$system" -
 }
 
-# Seconds that RATE MB/s takes for the engine benchmarks' 256 MiB.
+# For the engine benchmarks' 256 MiB: seconds from MB/s, and MB/s from seconds.
 engine_seconds() { echo "268.435456 / $1" | bc -l; }
+engine_rate() { engine_seconds "$1"; }
 
 # Runs round ROUND of the contestants, starting at a different one each round.
 # run_round FUNCTION ROUND CONTESTANT...: FUNCTION CONTESTANT ROUND runs one.
@@ -138,6 +139,16 @@ engine() { # CONTESTANT ROUND
 for round in $(seq "$rounds"); do
   run_round engine "$round" native "${windows[@]}"
 done
+engine_row() { # NAME LABEL
+  printf '  %-50s %9.1f MB/s\n' "$2" "$(engine_rate "$(median_of engine "$1" "$wall_column")")"
+}
+echo "  medians of $rounds rounds:"
+engine_row zelko "zelko, native x86-64"
+engine_row openssl "OpenSSL, native x86-64"
+for preset in "${windows[@]}"; do
+  engine_row "$preset" "zelko of ZELKO.dll $preset (wine)"
+done
+echo "  throughput ratios, median of per-round ratios (ours over the peer's):"
 ratio_row "zelko, native x86-64, beside OpenSSL" engine openssl zelko "$wall_column"
 ratio_row "A/A: zelko beside itself" engine zelko-again zelko "$wall_column"
 for preset in "${windows[@]}"; do
