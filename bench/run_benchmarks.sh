@@ -54,7 +54,7 @@ measured() {
   local part=$1 round=$2 name=$3 wall user system peak status
   shift 3
   read -r wall user system peak status < <("$native/measure_command" "$@")
-  [ "$status" -eq 0 ] || { echo "$name failed with status $status: $*" >&2; exit 1; }
+  [ "$status" = 0 ] || { echo "$name failed (status ${status:-none}): $*" >&2; exit 1; }
   record "$part" "$round" "$name" "$wall" "$user" "$system" "$peak"
 }
 
