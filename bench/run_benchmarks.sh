@@ -53,7 +53,7 @@ peak_column=7
 measured() {
   local part=$1 round=$2 name=$3 wall user system peak status
   shift 3
-  read -r wall user system peak status < <("$native/measure_command" "$@")
+  read -r wall user system peak status < <("$native/measure_command" "$@") || true
   [ "$status" = 0 ] || { echo "$name failed (status ${status:-none}): $*" >&2; exit 1; }
   record "$part" "$round" "$name" "$wall" "$user" "$system" "$peak"
 }
@@ -63,8 +63,8 @@ measured() {
 wine_call() {
   local part=$1 round=$2 name=$3 preset=$4 wall answer calls last user system
   read -r wall answer calls last user system < <("$wine_run" "build/$preset/timed_check.exe" --cpu "$5" "$6" |
-                                                 tr -d '\r')
-  [ "$answer" = OK ] || { echo "$name did not verify $5" >&2; exit 1; }
+                                                 tr -d '\r') || true
+  [ "${answer:-}" = OK ] || { echo "$name did not verify $5" >&2; exit 1; }
   record "$part" "$round" "$name" "$wall" "$user" "$system" -
 }
 
@@ -87,7 +87,8 @@ run_round() {
 quartiles() {
   sort -g | awk '{ v[NR - 1] = $1 }
     function q(p,   h, lo) { h = (NR - 1) * p; lo = int(h); return v[lo] + (h - lo) * (v[lo + 1] - v[lo]) }
-    END { printf "%.3f %.3f %.3f\n", q(0.5), q(0.25), q(0.75) }'
+    END { if (NR == 0) { print "no measurements to summarise" > "/dev/stderr"; exit 1 }
+          printf "%.3f %.3f %.3f\n", q(0.5), q(0.25), q(0.75) }'
 }
 
 # PART PEER OURS COLUMN: per-round ratios of that column, PEER's over OURS's.
