@@ -34,9 +34,8 @@ int CountEntries(const char *folder)
     return count;
 }
 
-// Sanitizer runtimes map and unmap memory of their own as they go, and so
-// does valgrind, whose arenas grow and merge inside the process's own map:
-// the count of mappings says something only without them.
+// Sanitizer runtimes map and unmap memory of their own as they go, so the
+// count of mappings says something only without them.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool MappingsAreOurs = false;
 #else
@@ -45,6 +44,8 @@ constexpr bool MappingsAreOurs = true;
 
 int CountMappings()
 {
+    // Valgrind's translation cache grows in mappings of the process's own
+    // as new code runs, wherever the code happens to lie.
     if (!MappingsAreOurs || RUNNING_ON_VALGRIND)
         return 0;
     std::ifstream maps("/proc/self/maps");
