@@ -1,6 +1,6 @@
-// The MD5 engine beside OpenSSL's MD5 on the same 256 MiB buffer, in one
-// process, repetitions interleaved; prints both throughputs and the ratio of
-// the medians. OpenSSL is linked into this benchmark only.
+// The MD5 engine beside OpenSSL's MD5, and beside itself, on the same 256 MiB
+// buffer, in one process, repetitions interleaved; prints the throughputs and
+// the ratio of the medians. OpenSSL is linked into this benchmark only.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -49,6 +49,8 @@ void OpenSSL(benchmark::State &state)
 }
 
 BENCHMARK(Zelko)->Name("MD5/zelko")->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same engine again: how far apart two runs of one code come out.
+BENCHMARK(Zelko)->Name("MD5/zelko-again")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenSSL)->Name("MD5/openssl")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Remembers the median throughput of each benchmark.

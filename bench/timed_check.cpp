@@ -1,28 +1,54 @@
 // A minimal host that times one call of CheckMD5 from inside the process,
 // so that neither process start-up nor wine's is counted, and counts its
 // progress calls.
-// Usage: timed_check FILE DIGEST
-//   prints "<seconds> <OK|FAILED> <progress calls> <last progress value>"
+// Usage: timed_check [--cpu] FILE DIGEST
+//   prints "<seconds> <OK|FAILED> <progress calls> <last progress value>",
+//   and with --cpu then the call's "<user seconds> <system seconds>"
 #include <cstdio>
+#include <cstring>
 
 #include "zelko.h"
 
+// Wall-clock, user and system seconds of the process so far.
+struct Clocks {
+    double wall;
+    double user;
+    double system;
+};
+
 #ifdef _WIN32
 #include <windows.h>
-static double Now()
+static double Seconds(const FILETIME &time) // FILETIME counts 100 ns
+{
+    return static_cast<double>(static_cast<ULONGLONG>(time.dwHighDateTime) << 32 | time.dwLowDateTime) / 1e7;
+}
+
+static Clocks Now()
 {
     LARGE_INTEGER frequency, counter;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+    FILETIME creation, exit, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
+    return {static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart), Seconds(user),
+            Seconds(kernel)};
 }
 #else
+#include <sys/resource.h>
 #include <time.h>
-static double Now()
+static double Seconds(const timeval &time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+static Clocks Now()
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return {static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9, Seconds(usage.ru_utime),
+            Seconds(usage.ru_stime)};
 }
 #endif
 
@@ -41,14 +67,21 @@ static bool ZELKO_PROGRESS_CONVENTION CountProgress(void *object, int32_t perMil
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: timed_check FILE DIGEST\n");
+    const bool cpu = argc == 4 && strcmp(argv[1], "--cpu") == 0;
+    if (argc != 3 && !cpu) {
+        fprintf(stderr, "usage: timed_check [--cpu] FILE DIGEST\n");
         return 2;
     }
-    const double start = Now();
+    const char *file = argv[argc - 2];
+    const char *digest = argv[argc - 1];
+    const Clocks start = Now();
     Progress progress = {0, -1};
-    const bool matches = CheckMD5(argv[1], argv[2], CountProgress, &progress);
-    const double seconds = Now() - start;
-    printf("%.6f %s %ld %d\n", seconds, matches ? "OK" : "FAILED", progress.calls, static_cast<int>(progress.last));
+    const bool matches = CheckMD5(file, digest, CountProgress, &progress);
+    const Clocks end = Now();
+    printf("%.6f %s %ld %d", end.wall - start.wall, matches ? "OK" : "FAILED", progress.calls,
+           static_cast<int>(progress.last));
+    if (cpu)
+        printf(" %.6f %.6f", end.user - start.user, end.system - start.system);
+    printf("\n");
     return matches ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # Runs the native test programs under valgrind's memcheck; any error, leak
 # or open file descriptor left at exit fails the run. Tests that hash
 # hundreds of megabytes are left to the other runs: under memcheck they take
-# minutes and exercise no other code.
+# minutes and exercise no other code. So is the count of the process's read
+# calls, to which valgrind's own lock adds reads of its pipe.
 # Usage: tests/run_valgrind.sh [BUILD_DIR]     (default build/native)
 set -euo pipefail
 build=${1:-build/native}
@@ -11,7 +12,7 @@ build=${1:-build/native}
 memcheck=(valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect
           --track-fds=yes)
 slow='*BitCountWrapsAtTwoToThe29Bytes*:*EightThreads*:*CppException*:*at_the_threshold*:*one_over_the_threshold*'
-slow+=':*ten_gibibytes*:*StopEndsTheRunAtOnce*:*ExceptionFromTheMethod*'
+slow+=':*ten_gibibytes*:*StopEndsTheRunAtOnce*:*ExceptionFromTheMethod*:*ChunksAreReadInPieces*'
 passed=0
 failed=0
 for test in md5_engine_test expected_digest_test check_md5_run_test check_md5_posix_test; do

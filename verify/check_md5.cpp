@@ -26,6 +26,7 @@ struct CallResources {
     ProgressStub stub;
     unsigned char *readBuffer;
     uint32_t chunkSize;
+    uint32_t pieceSize; // the most that one read asks for, and the read buffer's size
 };
 
 void ReleaseCallResources(void *resources)
@@ -34,7 +35,7 @@ void ReleaseCallResources(void *resources)
     if (held->stubHeld)
         ReleaseProgressStub(&held->stub);
     if (held->readBuffer != nullptr)
-        ReleasePages(held->readBuffer, held->chunkSize);
+        ReleasePages(held->readBuffer, held->pieceSize);
     if (held->file != InvalidFile)
         CloseFile(held->file);
     if (held->pathHeld)
@@ -53,10 +54,26 @@ struct Passes {
     bool matches;
 };
 
+// Reads one chunk of request bytes in pieces of at most pieceSize, each into
+// the start of the read buffer, and hashes each piece as it arrives. A short
+// or failed piece ends the chunk: nothing is read again, and the next chunk
+// goes on from where the file position stands.
+void ReadAndHashChunk(const CallResources *held, MD5_CTX *context, uint32_t request)
+{
+    uint32_t remaining = request;
+    do {
+        const uint32_t piece = remaining < held->pieceSize ? remaining : held->pieceSize;
+        const uint32_t delivered = ReadFromFile(held->file, held->readBuffer, piece);
+        MD5Update(context, held->readBuffer, delivered);
+        if (delivered != piece)
+            return;
+        remaining -= piece;
+    } while (remaining != 0);
+}
+
 // Reads the file from its start, size bytes in chunks of chunkSize, hashing
-// what every read delivers and reporting progress after every chunk. A short
-// or failed read is not retried: the next read goes on from where the file
-// position stands, and the digest covers only the bytes delivered.
+// what the reads deliver and reporting progress after every chunk. The digest
+// covers only the bytes delivered.
 void HashAndCompare(void *run)
 {
     Passes *passes = static_cast<Passes *>(run);
@@ -72,8 +89,7 @@ void HashAndCompare(void *run)
         const uint32_t request = static_cast<int64_t>(held->chunkSize) > remaining
                                      ? static_cast<uint32_t>(remaining)
                                      : held->chunkSize;
-        const uint32_t delivered = ReadFromFile(held->file, held->readBuffer, request);
-        MD5Update(&context, held->readBuffer, delivered);
+        ReadAndHashChunk(held, &context, request);
         requested += request;
 
         if (!ReportProgress(&held->stub, PerMilleRequested(requested, size)))
@@ -95,10 +111,12 @@ bool VerifyOpenFile(CallResources *held, const MD5Digest &expected, const Progre
     if (size < 0)
         return false;
     held->chunkSize = size > LargeFileThreshold ? LargeChunkSize : SmallChunkSize;
+    const uint32_t platformPiece = ReadPieceSize();
+    held->pieceSize = platformPiece < held->chunkSize ? platformPiece : held->chunkSize;
 
     ObtainProgressStub(&held->stub, callback.ProgressCode);
     held->stubHeld = true;
-    held->readBuffer = static_cast<unsigned char *>(AllocatePages(held->chunkSize));
+    held->readBuffer = static_cast<unsigned char *>(AllocatePages(held->pieceSize));
     if (held->readBuffer == nullptr)
         return false;
 

@@ -36,6 +36,11 @@ int64_t FileSeek64(PlatformFile file, int64_t offset, SeekOrigin origin);
 // arrived, 0 when the read fails.
 uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested);
 
+// The most bytes that one read of a chunk asks for. A chunk larger than this
+// is read in pieces of this size, each into the start of the read buffer and
+// hashed before the next is read; the buffer then holds one piece.
+uint32_t ReadPieceSize();
+
 // Readable and writable pages from the page allocator; null on failure.
 void *AllocatePages(uint32_t size);
 void ReleasePages(void *pages, uint32_t size);

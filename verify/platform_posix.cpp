@@ -70,6 +70,13 @@ uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested)
     return delivered;
 }
 
+uint32_t ReadPieceSize()
+{
+    // A piece this small is still in the processor's cache when the engine
+    // reads it, where a whole chunk copied by the kernel would not be.
+    return 0x10000;
+}
+
 void *AllocatePages(uint32_t size)
 {
     void *pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

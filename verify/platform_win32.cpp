@@ -100,6 +100,12 @@ uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested)
     return delivered;
 }
 
+uint32_t ReadPieceSize()
+{
+    // One ReadFile per chunk, into a buffer of one chunk.
+    return 0xffffffff;
+}
+
 void *AllocatePages(uint32_t size)
 {
     return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);

@@ -199,6 +199,88 @@ TEST(CheckMD5Run, ShortAndFailedReadsAreNotRepeated)
     }
 }
 
+// Chunks read in pieces of the platform's size. The file holds the alphabet
+// over and over, so a piece hashed from the wrong place changes the digest.
+// Each digest is md5sum's of as many leading bytes as the reads delivered:
+//   yes abcdefghijklmnopqrstuvwxyz | tr -d '\n' | head -c N | md5sum
+struct PieceCase {
+    const char *name;
+    uint32_t pieceSize;
+    int64_t size;
+    int shortRead;          // the read (from 0) cut to shortDelivery bytes; -1 for none
+    uint32_t shortDelivery;
+    // The log from the rewind to the release, as runs of equal entries.
+    std::vector<std::pair<std::string, int>> runs;
+    const char *digest;
+};
+
+void PrintTo(const PieceCase &value, std::ostream *out)
+{
+    *out << value.name;
+}
+
+const PieceCase PieceCases[] = {
+    {"pieces_divide_the_chunk", 65536, 1048576, -1, 0,
+     {{"read 65536", 8}, {"progress 500", 1}, {"read 65536", 8}, {"progress 1000", 1}},
+     "b63ba06de0e8a9626d5bcf27e93bf32d"},
+    {"pieces_do_not_divide_the_chunk", 100000, 1000000, -1, 0,
+     {{"read 100000", 5}, {"read 24288", 1}, {"progress 524", 1},
+      {"read 100000", 4}, {"read 75712", 1}, {"progress 1000", 1}},
+     "78e6ab78dbf743dd228e404685954668"},
+    // 65,536 + 65,536 + 1,000 bytes of the first chunk, all of the second.
+    {"short_piece_ends_its_chunk", 65536, 1048576, 2, 1000,
+     {{"read 65536", 3}, {"progress 500", 1}, {"read 65536", 8}, {"progress 1000", 1}},
+     "aa96c2a0a9314c7c673fc435c2bf23ef"},
+    // Nine pieces delivered in each of the two cases.
+    {"failed_piece_ends_its_chunk", 65536, 1048576, 1, 0,
+     {{"read 65536", 2}, {"progress 500", 1}, {"read 65536", 8}, {"progress 1000", 1}},
+     "6a0cc67fe4f24fb73c751e83d0e63c20"},
+    {"failed_piece_in_the_last_chunk", 65536, 1048576, 9, 0,
+     {{"read 65536", 8}, {"progress 500", 1}, {"read 65536", 2}, {"progress 1000", 1}},
+     "6a0cc67fe4f24fb73c751e83d0e63c20"},
+    {"one_over_the_threshold_in_pieces", 65536, 33554433, -1, 0,
+     {{"read 65536", 64}, {"progress 124", 1}, {"read 65536", 64}, {"progress 249", 1},
+      {"read 65536", 64}, {"progress 374", 1}, {"read 65536", 64}, {"progress 499", 1},
+      {"read 65536", 64}, {"progress 624", 1}, {"read 65536", 64}, {"progress 749", 1},
+      {"read 65536", 64}, {"progress 874", 1}, {"read 65536", 64}, {"progress 999", 1},
+      {"read 1", 1}, {"progress 1000", 1}},
+     "07d1c0e656d140f56e4cb357b8b994d3"},
+    {"file_smaller_than_a_piece", 65536, 3, -1, 0, {{"read 3", 1}, {"progress 1000", 1}}, AbcDigest},
+    {"empty_file", 65536, 0, -1, 0, {{"read 0", 1}, {"progress 1000", 1}}, EmptyDigest},
+};
+
+class ChunkPieces : public testing::TestWithParam<PieceCase> {};
+
+TEST_P(ChunkPieces, ReadsEachPieceIntoTheBufferAndReportsOncePerChunk)
+{
+    const PieceCase &c = GetParam();
+    FakeFile file;
+    file.pieceSize = c.pieceSize;
+    file.measuredSize = c.size;
+    while (file.content.size() < static_cast<size_t>(c.size))
+        file.content += "abcdefghijklmnopqrstuvwxyz";
+    file.content.resize(static_cast<size_t>(c.size));
+    const int shortRead = c.shortRead;
+    const uint32_t shortDelivery = c.shortDelivery;
+    file.deliveryLimit = [shortRead, shortDelivery](int read, uint32_t requested) {
+        return read == shortRead ? shortDelivery : requested;
+    };
+    UseFakeFile(file);
+
+    Recorder recorder;
+    EXPECT_TRUE(Check(c.digest, &recorder));
+
+    std::vector<std::string> expected = {"path", "open", "seek end", "pages " + std::to_string(c.pieceSize),
+                                         "seek start"};
+    for (const auto &run : c.runs)
+        expected.insert(expected.end(), run.second, run.first);
+    expected.insert(expected.end(), {"release pages", "close", "release path"});
+    EXPECT_EQ(FakeLog(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ChunkPieces, testing::ValuesIn(PieceCases),
+                         [](const testing::TestParamInfo<PieceCase> &info) { return std::string(info.param.name); });
+
 TEST(CheckMD5Run, FileThatChangesSizeIsReadToTheMeasuredSize)
 {
     const struct {

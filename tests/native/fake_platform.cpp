@@ -92,6 +92,11 @@ uint32_t ReadFromFile(PlatformFile, void *buffer, uint32_t requested)
     return delivered;
 }
 
+uint32_t ReadPieceSize()
+{
+    return scene.pieceSize;
+}
+
 void *AllocatePages(uint32_t size)
 {
     operations.push_back("pages " + std::to_string(size));

@@ -16,6 +16,8 @@ struct FakeFile {
     int64_t measuredSize = 0;    // what the seek to the end answers
     std::string content;         // bytes that reads can deliver, from the start
     bool pagesAvailable = true;  // AllocatePages succeeds
+    // What ReadPieceSize answers; by default a chunk is one read.
+    uint32_t pieceSize = 0xffffffff;
     // Limits what read number i (from 0) delivers; by default all it can.
     std::function<uint32_t(int read, uint32_t requested)> deliveryLimit;
 };
