@@ -48,4 +48,9 @@ elif [ -f "$1" ]; then
     exit 1
   fi
 fi
+# One wineserver, kept for 10 s after its last program, serves the programs
+# that tests start one after another, rather than one started and shut down
+# for each: under load a program once failed to start at all ("ShellExecuteEx
+# failed: Internal error"), and fewer server start-ups leave fewer chances.
+wineserver -p10 2> /dev/null || true
 exec wine "$@"
