@@ -73,6 +73,17 @@ check "list progress shows files and bytes" grep -q 'files .*MB' list-terminal.o
 check "list progress is erased before the results" \
   test "$(tr '\r' '\n' < list-terminal.out | grep -v '^ *$' | grep -v files | tr -d '\r')" == "$(cat order.out)"
 
+# Many small files on 8 threads: results arrive while other files draw the
+# line, and none may be drawn between the erasing and a result. Each line,
+# after its last carriage return, is then the result alone.
+mkdir many
+for i in $(seq 3000); do echo "$i" > "many/$i"; done
+(cd many && md5sum $(seq 3000)) > many.md5
+sed 's|  |  many/|' many.md5 > many-here.md5
+"${tool[@]}" -c -j 8 --progress many-here.md5 > many.out 2>&1
+drawn_into=$(sed 's/.*\r//' many.out | grep -v '^$' | grep -cv '^many/[0-9]*: OK$' || true)
+check "no result line is drawn over by the list progress ($drawn_into)" test "$drawn_into" -eq 0
+
 # Ctrl-C with three files in progress: each says interrupted in its place,
 # a file that finished says OK, files not started say nothing.
 truncate -s 8G huge2 huge3
