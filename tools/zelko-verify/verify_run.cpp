@@ -1,5 +1,7 @@
 #include "verify_run.h"
 
+#include "path_text.h"
+
 namespace {
 
 bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
@@ -18,9 +20,11 @@ bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
 
 // The reader's own open gives the size for the progress text and, when the
 // file cannot be opened, the system's reason; CheckMD5 answers only false.
+// It opens the name as the library does, so long paths and shares alike.
 void ProbeFile(Run *run)
 {
-    const HANDLE file = CreateFileW(run->path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const std::wstring literal = L"\\\\?\\" + LibraryName(run->path);
+    const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         run->openError = GetLastError();
