@@ -100,4 +100,17 @@ check "interrupt with several files exits with 130 (got $status)" test "$status"
 check "every file in progress is interrupted, in list order ($(tr '\n' ' ' < several.out))" \
   test "$(cat several.out)" == $'huge: interrupted\nhuge2: interrupted\nsmall: OK\nhuge3: interrupted'
 
+# Ctrl-C inside a file: the lines after it are never reached, so an
+# improper one there is not reported either.
+printf '%s  huge\nnot a checksum line\n' 0123456789abcdef0123456789abcdef > then-improper.md5
+"${tool[@]}" -c -w -j 1 then-improper.md5 > then-improper.out 2> then-improper.err &
+pid=$!
+sleep 1
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+check "interrupt before an improper line exits with 130 (got $status)" test "$status" -eq 130
+check "nothing is reported for the lines after the interrupted file ($(cat then-improper.err))" \
+  test ! -s then-improper.err
+
 finish
