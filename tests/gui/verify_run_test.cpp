@@ -116,17 +116,20 @@ TEST_F(Worker, CancelStopsTheRunAtTheNextProgressCall)
 
 struct Ending {
     const char *name;
-    int calls;   // 0: the file was never opened
-    bool answer; // CheckMD5's answer after its calls
+    int calls;      // 0: the file was never opened
+    bool answer;    // CheckMD5's answer after its calls
+    bool fileReads; // the file exists and reads to its end
     Outcome outcome;
 };
 
 const Ending Endings[] = {
-    {"DigestsEqual", 1000, true, Outcome::Verified},
-    {"DigestsDiffer", 1000, false, Outcome::DoesNotMatch},
-    {"EmptyFileMatches", 1, true, Outcome::Verified},
-    {"EmptyFileDiffers", 1, false, Outcome::DoesNotMatch},
-    {"NeverOpened", 0, false, Outcome::CouldNotBeRead},
+    {"DigestsEqual", 1000, true, true, Outcome::Verified},
+    {"DigestsDiffer", 1000, false, true, Outcome::DoesNotMatch},
+    {"EmptyFileMatches", 1, true, true, Outcome::Verified},
+    {"EmptyFileDiffers", 1, false, true, Outcome::DoesNotMatch},
+    {"NeverOpened", 0, false, false, Outcome::CouldNotBeRead},
+    // The library's progress reaches 1000 even when reads fail part-way.
+    {"ReadFailedThoughProgressEnded", 1000, false, false, Outcome::CouldNotBeRead},
 };
 
 class RunEnding : public Worker, public testing::WithParamInterface<Ending> {};
@@ -135,9 +138,17 @@ TEST_P(RunEnding, DecidesTheOutcome)
 {
     standIn.calls = GetParam().calls;
     standIn.answer = GetParam().answer;
+    wchar_t folder[MAX_PATH], file[MAX_PATH];
+    if (GetParam().fileReads) {
+        ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+        ASSERT_NE(GetTempFileNameW(folder, L"zv", 0, file), 0u); // an empty file
+        run_.path = file;
+    }
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
     EXPECT_EQ(DecideOutcome(&run_), GetParam().outcome);
+    if (GetParam().fileReads)
+        DeleteFileW(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunEnding, testing::ValuesIn(Endings),

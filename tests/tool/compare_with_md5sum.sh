@@ -60,6 +60,7 @@ ignore_missing_quiet ~ all ~ put f ''; put f.md5 "$e  missing/f\n$e  f\n" ~~~ --
 ignore_missing_without_check ~ all ~ put f '' ~~~ --ignore-missing f
 ignore_missing_none_verified ~ all ~ put f.md5 "$e  missing\n" ~~~ --check --ignore-missing f.md5
 ignore_missing_digest_00 ~ all ~ put f 9t; put f.md5 "006999e6df389641adf1fa3a74801d9d  f\n" ~~~ --check --ignore-missing f.md5
+ignore_missing_names_windows_refuses ~ all ~ put f ''; put f.md5 "$e  f\n$e  a*b\n$e  q?\n$e  a<b\n$e  a|b\n" ~~~ --check --ignore-missing f.md5
 bsd_tag_cut_short ~ all ~ put z 'MD5 (' ~~~ --check z
 nul_in_digest ~ all ~ printf '%032d  h\n' 0 | tr 0 '\0' > h ~~~ --check h
 reversed_form ~ posix ~ for i in a ' b' '*c' dd ' '; do echo "$i" > "$i"; sums "$i"; done | sed 's/  / /' > check.md5 ~~~ --strict -c check.md5

@@ -15,6 +15,18 @@ check() { # name, condition...
   local name=$1; shift
   if "$@"; then pass "$name"; else fail "$name"; fi
 }
+# Runs the tool in the background and sends it SIGINT a second later, in
+# the middle of a file far too large to finish; its exit status is left in
+# $status.
+interrupt_after_a_second() { # stdout file, stderr file, tool arguments...
+  local out=$1 err=$2; shift 2
+  "${tool[@]}" "$@" > "$out" 2> "$err" &
+  local pid=$!
+  sleep 1
+  kill -INT "$pid"
+  status=0
+  wait "$pid" || status=$?
+}
 
 # Under a pseudo-terminal the bar is on by default.
 script -qec "'${tool[*]}' large $digest" /dev/null > terminal.out
@@ -33,12 +45,7 @@ check "result without a terminal" grep -qx 'large: OK' plain.out
 
 # Ctrl-C: the next progress call answers false.
 truncate -s 8G huge
-status=0
-"${tool[@]}" --progress huge 00000000000000000000000000000000 > interrupted.out 2> /dev/null &
-pid=$!
-sleep 1
-kill -INT "$pid"
-wait "$pid" || status=$?
+interrupt_after_a_second interrupted.out /dev/null --progress huge 00000000000000000000000000000000
 check "interrupt exits with 130 (got $status)" test "$status" -eq 130
 check "interrupt is reported" grep -qx 'huge: interrupted' interrupted.out
 
@@ -73,20 +80,34 @@ check "list progress shows files and bytes" grep -q 'files .*MB' list-terminal.o
 check "list progress is erased before the results" \
   test "$(tr '\r' '\n' < list-terminal.out | grep -v '^ *$' | grep -v files | tr -d '\r')" == "$(cat order.out)"
 
+# Many small files on 8 threads: results arrive while other files draw the
+# line, and none may be drawn between the erasing and a result. Each line,
+# after its last carriage return, is then the result alone.
+mkdir many
+for i in $(seq 3000); do echo "$i" > "many/$i"; done
+(cd many && md5sum $(seq 3000)) > many.md5
+sed 's|  |  many/|' many.md5 > many-here.md5
+"${tool[@]}" -c -j 8 --progress many-here.md5 > many.out 2>&1
+drawn_into=$(sed 's/.*\r//' many.out | grep -v '^$' | grep -cv '^many/[0-9]*: OK$' || true)
+check "no result line is drawn over by the list progress ($drawn_into)" test "$drawn_into" -eq 0
+
 # Ctrl-C with three files in progress: each says interrupted in its place,
 # a file that finished says OK, files not started say nothing.
 truncate -s 8G huge2 huge3
 md5sum small > small.md5
 { echo "0123456789abcdef0123456789abcdef  huge"; echo "0123456789abcdef0123456789abcdef  huge2"
   cat small.md5; echo "0123456789abcdef0123456789abcdef  huge3"; cat small.md5 small.md5; } > several.md5
-"${tool[@]}" -c -j 3 several.md5 > several.out 2> several.err &
-pid=$!
-sleep 1
-kill -INT "$pid"
-status=0
-wait "$pid" || status=$?
+interrupt_after_a_second several.out several.err -c -j 3 several.md5
 check "interrupt with several files exits with 130 (got $status)" test "$status" -eq 130
 check "every file in progress is interrupted, in list order ($(tr '\n' ' ' < several.out))" \
   test "$(cat several.out)" == $'huge: interrupted\nhuge2: interrupted\nsmall: OK\nhuge3: interrupted'
+
+# Ctrl-C inside a file: the lines after it are never reached, so an
+# improper one there is not reported either.
+printf '%s  huge\nnot a checksum line\n' 0123456789abcdef0123456789abcdef > then-improper.md5
+interrupt_after_a_second then-improper.out then-improper.err -c -w -j 1 then-improper.md5
+check "interrupt before an improper line exits with 130 (got $status)" test "$status" -eq 130
+check "nothing is reported for the lines after the interrupted file ($(cat then-improper.err))" \
+  test ! -s then-improper.err
 
 finish

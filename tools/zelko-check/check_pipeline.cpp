@@ -124,7 +124,10 @@ void CheckPipeline::DeliverReady()
                           front.state == PipelineEntry::State::NotStarted;
         if (!back)
             break;
-        if (front.state != PipelineEntry::State::NotStarted)
+        // A diagnostic still held back after Ctrl-C waits behind a file that
+        // was in progress: one file after another would never reach its line.
+        const bool reported = front.isFile ? front.state != PipelineEntry::State::NotStarted : !InterruptRequested();
+        if (reported)
             deliver_(context_, front);
         entries_.pop_front();
         firstNumber_++;

@@ -30,7 +30,7 @@ class CheckPipeline {
 public:
     // Called with each entry in list order, on whichever thread completed
     // the entry that was holding it back; never for a file that Ctrl-C kept
-    // from starting.
+    // from starting, nor for a diagnostic once Ctrl-C has come.
     typedef void (*Deliver)(void *context, const PipelineEntry &entry);
 
     CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver, void *context);

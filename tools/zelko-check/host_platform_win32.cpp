@@ -49,9 +49,10 @@ bool IsDirectory(const std::wstring &path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The reason in the words that md5sum users know, where there are such;
-// otherwise the system's own.
-std::string Reason(DWORD error, const std::wstring &path)
+// The errors of a name that names no file: one that does not exist, and
+// one that cannot exist on Windows (such as "a*b"), which md5sum finds
+// missing as well. --ignore-missing passes over both.
+bool NamesNoFile(DWORD error)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -59,7 +60,19 @@ std::string Reason(DWORD error, const std::wstring &path)
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The reason in the words that md5sum users know, where there are such;
+// otherwise the system's own.
+std::string Reason(DWORD error, const std::wstring &path)
+{
+    if (NamesNoFile(error))
         return "No such file or directory";
+    switch (error) {
     case ERROR_ACCESS_DENIED:
         return IsDirectory(path) ? "Is a directory" : "Permission denied";
     default: {
@@ -276,7 +289,7 @@ FileRead ReadToEnd(const std::string &path, std::string *reason)
     const HANDLE file = OpenAsLibrary(literal, &error);
     if (file == INVALID_HANDLE_VALUE) {
         *reason = Reason(error, literal);
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Failed;
+        return NamesNoFile(error) ? FileRead::Missing : FileRead::Failed;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);

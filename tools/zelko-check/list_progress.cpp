@@ -55,6 +55,11 @@ void ListProgress::End(size_t slot)
 void ListProgress::Erase()
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    EraseLine();
+}
+
+void ListProgress::EraseLine()
+{
     if (!drawn_)
         return;
     WriteText(Stream::Error, "\r" + std::string(static_cast<size_t>(columns_ > 1 ? columns_ - 1 : 0), ' ') + "\r");

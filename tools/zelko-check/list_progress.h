@@ -26,6 +26,15 @@ public:
     void Advance(size_t slot, int32_t perMille);
     void End(size_t slot);
     void Erase();
+    // Erases the line and calls print, which writes result lines, before
+    // any thread may draw it again: a file still in progress would
+    // otherwise draw it between the erasing and the result.
+    template <typename Print> void EraseAround(Print print)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        EraseLine();
+        print();
+    }
 
 private:
     struct Running {
@@ -34,7 +43,8 @@ private:
         int32_t perMille = 0;
         bool active = false;
     };
-    void Draw(); // with mutex_ held
+    void Draw();      // with mutex_ held
+    void EraseLine(); // with mutex_ held
     std::string Line(double seconds) const;
 
     std::mutex mutex_;

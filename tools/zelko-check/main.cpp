@@ -85,12 +85,14 @@ struct ListRun {
 void DeliverEntry(void *context, const PipelineEntry &entry)
 {
     ListRun *run = static_cast<ListRun *>(context);
-    run->progress->Erase();
-    if (!entry.isFile) {
-        Report(entry.message);
+    run->progress->EraseAround([run, &entry] {
+        if (entry.isFile)
+            ReportOutcome(*run->verifier, entry.name, entry.verdict);
+        else
+            Report(entry.message);
+    });
+    if (!entry.isFile)
         return;
-    }
-    ReportOutcome(*run->verifier, entry.name, entry.verdict);
     switch (entry.verdict.outcome) {
     case Outcome::Ok: run->counts.matched = true; break;
     case Outcome::Failed: run->counts.mismatched++; break;

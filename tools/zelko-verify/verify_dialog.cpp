@@ -203,7 +203,7 @@ void StartVerify(Window *window)
     run->checkMD5 = window->checkMD5;
     run->path = path;
     run->expected = expected;
-    if (!ToActiveCodePage(path, &run->ansiPath))
+    if (!ToActiveCodePage(LibraryName(path), &run->ansiPath))
         run->openError = ERROR_NO_UNICODE_TRANSLATION;
     if (!StartRun(run)) {
         Refuse(window, IDOK, L"Could not start the verification: " + SystemMessage(GetLastError()));

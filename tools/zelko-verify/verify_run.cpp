@@ -1,6 +1,12 @@
 #include "verify_run.h"
 
+#include <vector>
+
+#include "path_text.h"
+
 namespace {
+
+constexpr DWORD ReadBlockSize = 1 << 16;
 
 bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
 {
@@ -16,12 +22,20 @@ bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
     return !CancelRequested(run);
 }
 
-// The reader's own open gives the size for the progress text and, when the
-// file cannot be opened, the system's reason; CheckMD5 answers only false.
+// The reader's own opens take the name as the library takes it, so long
+// paths and shares open alike, with the same sharing.
+HANDLE OpenAsLibrary(Run *run)
+{
+    const std::wstring literal = L"\\\\?\\" + LibraryName(run->path);
+    return CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+// The size for the progress text and, when the file cannot be opened, the
+// system's reason; CheckMD5 answers only false.
 void ProbeFile(Run *run)
 {
-    const HANDLE file = CreateFileW(run->path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = OpenAsLibrary(run);
     if (file == INVALID_HANDLE_VALUE) {
         run->openError = GetLastError();
         return;
@@ -32,6 +46,33 @@ void ProbeFile(Run *run)
     CloseHandle(file);
 }
 
+// CheckMD5 answers false for a mismatch and for a failed read alike, and its
+// progress reaches 1000 even when reads fail part-way. Only a file that
+// reads to its end here did not match; otherwise the reason is kept.
+bool ReadsToEnd(Run *run)
+{
+    const HANDLE file = OpenAsLibrary(run);
+    if (file == INVALID_HANDLE_VALUE) {
+        run->openError = GetLastError();
+        return false;
+    }
+    std::vector<char> block(ReadBlockSize);
+    DWORD got = 0;
+    bool complete = false;
+    while (!CancelRequested(run)) {
+        if (!ReadFile(file, block.data(), ReadBlockSize, &got, nullptr)) {
+            run->openError = GetLastError();
+            break;
+        }
+        if (got == 0) {
+            complete = true;
+            break;
+        }
+    }
+    CloseHandle(file);
+    return complete;
+}
+
 DWORD WINAPI RunWorker(void *parameter)
 {
     Run *run = static_cast<Run *>(parameter);
@@ -40,6 +81,8 @@ DWORD WINAPI RunWorker(void *parameter)
         ProbeFile(run);
         run->lastPostTick = GetTickCount64();
         run->answer = run->checkMD5(run->ansiPath.c_str(), run->expected.c_str(), OnProgress, run);
+        if (!run->answer && InterlockedCompareExchange(&run->perMille, 0, 0) == 1000 && !CancelRequested(run))
+            run->readToEnd = ReadsToEnd(run);
     }
     PostMessageW(run->window, WM_RUN_DONE, 0, reinterpret_cast<LPARAM>(run));
     return 0;
@@ -76,9 +119,5 @@ Outcome DecideOutcome(Run *run)
         return Outcome::Cancelled;
     if (run->answer)
         return Outcome::Verified;
-    // A run that reached 1000 read the whole file: the digests differ.
-    // Anything else stopped before the end, so the file could not be read.
-    if (InterlockedCompareExchange(&run->perMille, 0, 0) == 1000)
-        return Outcome::DoesNotMatch;
-    return Outcome::CouldNotBeRead;
+    return run->readToEnd ? Outcome::DoesNotMatch : Outcome::CouldNotBeRead;
 }

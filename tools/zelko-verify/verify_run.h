@@ -48,6 +48,7 @@ struct Run {
     int64_t size = -1;         // the file's size, when it could be opened
     DWORD openError = 0;       // why not, when it could not
     bool answer = false;       // what CheckMD5 answered
+    bool readToEnd = false;    // after a false answer: the file read to its end here
 
     HANDLE thread = nullptr;
     Run *next = nullptr;       // the window's list of runs not yet finished
