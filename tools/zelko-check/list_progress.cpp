@@ -83,7 +83,7 @@ std::string ListProgress::Line(double seconds) const
     for (const Running &file : slots_) {
         if (!file.active)
             continue;
-        done += file.size * file.perMille / 1000;
+        done += BytesDone(file.size, file.perMille);
         running++;
         current = &file;
     }

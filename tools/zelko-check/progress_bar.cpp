@@ -29,7 +29,7 @@ std::string Megabytes(int64_t bytes)
 std::string FormatProgressLine(const std::string &name, int32_t perMille, int64_t size, double seconds,
                                int columns)
 {
-    const int64_t done = size * perMille / 1000;
+    const int64_t done = BytesDone(size, perMille);
     const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
     char figures[96];
     if (rate > 0) {

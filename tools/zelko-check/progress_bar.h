@@ -20,6 +20,14 @@ struct ProgressBar {
 // Bytes in megabytes with one decimal, as the progress lines show them.
 std::string Megabytes(int64_t bytes);
 
+// The bytes that perMille (0 to 1000) of size stand for, rounded down. The
+// product size * perMille would overflow above about 8 PiB; split at 1000,
+// no term exceeds size.
+inline int64_t BytesDone(int64_t size, int32_t perMille)
+{
+    return size / 1000 * perMille + size % 1000 * perMille / 1000;
+}
+
 void StartProgressBar(ProgressBar *bar, bool enabled, const std::string &name, int64_t size, int columns);
 void DrawProgressBar(ProgressBar *bar, int32_t perMille);
 void EraseProgressBar(ProgressBar *bar);
