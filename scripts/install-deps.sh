@@ -15,7 +15,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
   valgrind coreutils time util-linux bsdutils bc
-  lld llvm pkgconf dpkg-dev unzip
+  # file: CPack's Debian package reads each installed file's type with it.
+  lld llvm pkgconf dpkg-dev file unzip
   xvfb xdotool imagemagick fonts-wine
 )
 
