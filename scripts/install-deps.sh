@@ -15,7 +15,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
   valgrind coreutils time util-linux bsdutils bc
-  lld llvm pkgconf dpkg-dev unzip
+  # file: CPack's Debian package reads each installed file's type with it.
+  lld llvm pkgconf dpkg-dev file unzip
   xvfb xdotool imagemagick fonts-wine
 )
 
@@ -40,9 +41,9 @@ install() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
   fi
-  export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -q
-  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Given to apt on its command line: sudo does not pass the environment on.
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 if ! install > "$log" 2>&1; then
   cat "$log" >&2

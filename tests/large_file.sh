@@ -16,6 +16,7 @@ done
 file="$root/build/large-file/five-gibibytes-and-one"
 mkdir -p "$(dirname "$file")"
 rm -f "$file"
+trap 'rm -f "$file"' EXIT
 size=$((5 * 1024 * 1024 * 1024 + 1))
 truncate -s "$size" "$file"
 printf 'Z' | dd of="$file" bs=1 seek=$((size - 1)) conv=notrunc status=none # the byte past 5 GiB
@@ -25,10 +26,11 @@ calls=$(( (size + 4194304 - 1) / 4194304 ))
 passed=0
 failed=0
 for preset in "${presets[@]}"; do
+  # timed_check exits 1 on a mismatch; its line still says what went wrong.
   if [ "$preset" = native ]; then
-    result=$(build/native/timed_check "$file" "$digest")
+    result=$(build/native/timed_check "$file" "$digest") || true
   else
-    result=$(cmake/wine-run.sh "build/$preset/timed_check.exe" "Z:${file//\//\\}" "$digest" | tr -d '\r')
+    result=$(cmake/wine-run.sh "build/$preset/timed_check.exe" "Z:${file//\//\\}" "$digest" | tr -d '\r') || true
   fi
   read -r seconds answer seen last <<<"$result"
   if [ "$answer" = OK ] && [ "$seen" -eq "$calls" ] && [ "$last" -eq 1000 ]; then
@@ -37,6 +39,5 @@ for preset in "${presets[@]}"; do
     failed=$((failed + 1)); echo "FAILED: $preset: $answer, $seen progress calls (expected $calls), last $last"
   fi
 done
-rm -f "$file"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,8 +1,10 @@
 // CheckMD5: the library's one export and the run of one verification.
 // Everything a call obtains is held in one record and released by one
-// procedure, in the reverse order of obtaining: progress stub, read buffer,
-// file, path. That procedure runs when the call returns, and also when an
-// exception from the host's progress method unwinds through the call.
+// procedure, in one order: progress stub, read buffer, file, path. The stub
+// goes first although it was obtained before the buffer: its region is
+// writable and executable, the one thing a host least wants left about. That
+// procedure runs when the call returns, and also when an exception from the
+// host's progress method unwinds through the call.
 #include "zelko.h"
 
 #include "expected_digest.h"

@@ -49,20 +49,27 @@
 #if defined(_MSC_VER) && defined(_M_IX86)
 struct ZelkoRegisterForm;
 typedef void(__cdecl *ZelkoProgressMethod)(struct ZelkoRegisterForm *onlyTheAdapterHasThisType);
-/* A naked function: the compiler adds no prologue or epilogue, and the
- * assembly passes EAX and EDX on to the plain function as its two stack
- * arguments. Its declared type has no return value and no used parameter,
- * so no optimisation level gives the compiler a reason to touch the frame.
- * EBP keeps the adapter's own stack pointer, so the plain function may be
- * __cdecl or __stdcall (/Gd or /Gz); it keeps EBX, ESI, EDI and EBP itself,
- * as every C function does. The unused parameter is named, as C requires,
- * with warning C4100 (unreferenced parameter) off for the adapter alone. */
+/* Two functions. AdapterName##Call is C, so the compiler itself calls
+ * PlainFunction, whatever its convention (/Gd, /Gz, /Gr, /Gv or its own
+ * keyword), and refuses one that cannot be called with those arguments.
+ * AdapterName is naked: the compiler adds no prologue or epilogue, and the
+ * assembly passes EAX and EDX on as the two stack arguments of the __cdecl
+ * AdapterName##Call. Its declared type has no return value and no used
+ * parameter, so no optimisation level gives the compiler a reason to touch
+ * the frame. EBP keeps the adapter's own stack pointer; EBX, ESI, EDI and
+ * EBP are kept by the C functions, as every C function keeps them. The
+ * unused parameter is named, as C requires, with warning C4100
+ * (unreferenced parameter) off for the adapter alone. */
 #define ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction)                                   \
+    static bool __cdecl AdapterName##Call(void *object, int32_t perMille)                  \
+    {                                                                                        \
+        return PlainFunction(object, perMille);                                              \
+    }                                                                                        \
     __pragma(warning(push)) __pragma(warning(disable : 4100))                                \
     static __declspec(naked) void __cdecl AdapterName(struct ZelkoRegisterForm *unused)     \
     {                                                                                        \
         __asm { __asm push ebp __asm mov ebp, esp __asm push edx __asm push eax              \
-                __asm call PlainFunction __asm mov esp, ebp __asm pop ebp __asm ret }        \
+                __asm call AdapterName##Call __asm mov esp, ebp __asm pop ebp __asm ret }    \
     }                                                                                        \
     __pragma(warning(pop))
 #elif defined(__GNUC__) && defined(__i386__)

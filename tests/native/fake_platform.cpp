@@ -12,6 +12,7 @@ std::vector<std::string> operations;
 std::vector<uint32_t> requests;
 uint64_t position = 0;
 int reads = 0;
+uint32_t allocatedSize = 0; // what the last AllocatePages gave
 constexpr PlatformFile TheFile = 42;
 
 } // namespace
@@ -23,6 +24,7 @@ void UseFakeFile(FakeFile file)
     requests.clear();
     position = 0;
     reads = 0;
+    allocatedSize = 0;
 }
 
 std::vector<std::string> &FakeLog()
@@ -100,11 +102,14 @@ uint32_t ReadPieceSize()
 void *AllocatePages(uint32_t size)
 {
     operations.push_back("pages " + std::to_string(size));
+    allocatedSize = size;
     return scene.pagesAvailable ? new unsigned char[size] : nullptr;
 }
 
-void ReleasePages(void *pages, uint32_t)
+// The system's page release takes the size as well, and a wrong one would
+// leave pages behind or take others with them.
+void ReleasePages(void *pages, uint32_t size)
 {
-    operations.push_back("release pages");
+    operations.push_back(size == allocatedSize ? "release pages" : "release pages of a wrong size");
     delete[] static_cast<unsigned char *>(pages);
 }

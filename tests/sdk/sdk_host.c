@@ -47,7 +47,11 @@ struct Progress {
 };
 #define ProgressMagic 0x5A454C4Bu
 
-static bool OnProgress(void *object, int32_t perMille)
+/* The build may give the plain function a convention of its own. */
+#ifndef HOST_PLAIN_CONVENTION
+#define HOST_PLAIN_CONVENTION
+#endif
+static bool HOST_PLAIN_CONVENTION OnProgress(void *object, int32_t perMille)
 {
     struct Progress *progress = (struct Progress *)object;
     if (progress == 0 || progress->magic != ProgressMagic)

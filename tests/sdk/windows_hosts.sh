@@ -3,13 +3,14 @@
 # SDK supports and runs each host under wine:
 #   MinGW GCC (as C and C++) and MinGW Clang linking -lZELKO
 #   (libZELKO.dll.a);
-#   clang-cl at /Od and /O2, as C and C++, and with __stdcall as the
-#   default convention (/Gz), with lld-link and ZELKO.lib, as
+#   clang-cl at /Od and /O2, as C and C++, with __stdcall as the default
+#   convention (/Gz), and on x86 with a __fastcall plain function, with
+#   lld-link and ZELKO.lib, as
 #   MSVC's compiler and linker would (on x86 with /SAFESEH, and with none of
 #   the macros that only GCC and Clang define, as MSVC defines none of them).
 # On x86 it also shows that the header refuses what would go wrong: a plain
-# function where the register form is due, and a compiler that cannot declare
-# that form.
+# function where the register form is due, an adapter around a function of
+# other parameters, and a compiler that cannot declare that form.
 # Usage: tests/sdk/windows_hosts.sh x86|x64 INCLUDE_DIR ARCH_DIR WORK_DIR WINE_RUN
 #   INCLUDE_DIR holds zelko/zelko.h; ARCH_DIR holds bin/ZELKO.dll and lib/.
 set -euo pipefail
@@ -56,8 +57,8 @@ gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$h
 build mingw-gcc "$mingw-gcc" "${gnu_flags[@]}" -o mingw-gcc.exe
 build mingw-g++ "$mingw-g++" -x c++ -fno-exceptions "${gnu_flags[@]}" -o mingw-g++.exe
 build mingw-clang clang "--target=$mingw" "${gnu_flags[@]}" -o mingw-clang.exe
-clang_cl_host() { # name, optimisation level, language (/TC or /TP), default convention
-  "$clang_cl" "--target=$msvc" /nologo /W4 /WX /GS- "/$2" "$3" "$4" /U__i386__ /U__clang__ /U__GNUC__ \
+clang_cl_host() { # name, optimisation level, language (/TC or /TP), default convention, options...
+  "$clang_cl" "--target=$msvc" /nologo /W4 /WX /GS- "/$2" "$3" "$4" "${@:5}" /U__i386__ /U__clang__ /U__GNUC__ \
     "/I$include" /c "/Fo$1.obj" -- "$here/sdk_host.c" &&
   lld-link /nologo $safeseh /ENTRY:HostMain /NODEFAULTLIB /SUBSYSTEM:CONSOLE "/OUT:$1.exe" \
     "$1.obj" "$sdk/lib/ZELKO.lib" kernel32.lib
@@ -68,6 +69,11 @@ for level in Od O2; do
 done
 # The plain function __stdcall, as /Gz makes every undecorated function.
 build clang-cl-O2-Gz clang_cl_host clang-cl-O2-Gz O2 /TC /Gz
+# The plain function __fastcall, its arguments in ECX and EDX, as MSVC's /Gr
+# makes every undecorated function (clang-cl takes /Gr but ignores it).
+if [ "$arch" = x86 ]; then
+  build clang-cl-O2-fastcall clang_cl_host clang-cl-O2-fastcall O2 /TC /Gd /DHOST_PLAIN_CONVENTION=__fastcall
+fi
 
 for host in "${hosts[@]}"; do
   status=0
@@ -90,6 +96,22 @@ C
     fail "clang-cl accepted a plain function as the register-form method"
   else
     echo "ok: clang-cl refuses a plain function as the method"
+  fi
+  # The adapter calls its plain function as C does: one whose parameters
+  # are not (void *, int32_t) is refused, not handed the two words.
+  cat > swapped_parameters.c <<'C'
+#include <zelko/zelko.h>
+static bool Swapped(int32_t perMille, void *object) { return object != 0 && perMille >= 0; }
+ZELKO_PROGRESS_ADAPTER(SwappedAdapter, Swapped)
+int Use(void) { return CheckMD5("C:\\file", "d41d8cd98f00b204e9800998ecf8427e", SwappedAdapter, 0); }
+C
+  if "$clang_cl" "--target=$msvc" /nologo /TP /U__i386__ /U__clang__ /U__GNUC__ "/I$include" \
+       /c /Foswapped_parameters.obj -- swapped_parameters.c > swapped_parameters.log 2>&1; then
+    fail "clang-cl accepted an adapter around a function of other parameters"
+  elif grep -q "no matching function for call to 'Swapped'" swapped_parameters.log; then
+    echo "ok: clang-cl refuses an adapter around a function of other parameters"
+  else
+    fail "the adapter around a function of other parameters failed otherwise:"; cat swapped_parameters.log
   fi
   # Clang without the GNU macros stands for an x86 compiler that has no
   # register-form attribute.
