@@ -4,14 +4,14 @@
 
 #include <vector>
 
+#include "library_name.h"
+
 namespace {
 
 volatile LONG interrupted = 0;
 
-// The library prefixes names with this and takes the rest literally.
+// A name in this form is one that the system takes literally already.
 const wchar_t LiteralPrefix[] = L"\\\\?\\";
-const wchar_t DevicePrefix[] = L"\\\\.\\";
-constexpr size_t PrefixLength = 4;
 constexpr DWORD ReadBlockSize = 1 << 16;
 
 BOOL WINAPI OnConsoleControl(DWORD event)
@@ -134,19 +134,6 @@ bool SystemPath(const std::string &path, std::wstring *systemPath, std::string *
     return true;
 }
 
-// What the system opens is always in the \\?\ form here, so that long paths
-// and network shares open the same way as the library opens them.
-std::wstring Literal(const std::wstring &systemPath)
-{
-    if (StartsWith(systemPath, LiteralPrefix))
-        return systemPath;
-    if (StartsWith(systemPath, DevicePrefix))
-        return LiteralPrefix + systemPath.substr(PrefixLength);
-    if (StartsWith(systemPath, L"\\\\"))
-        return std::wstring(LiteralPrefix) + L"UNC\\" + systemPath.substr(2);
-    return LiteralPrefix + systemPath;
-}
-
 // Opens under the library's rules: others may read, never write.
 HANDLE OpenAsLibrary(const std::wstring &literal, DWORD *error)
 {
@@ -249,10 +236,7 @@ bool LibraryFileName(const std::string &path, std::string *fileName, std::string
     std::wstring systemPath;
     if (!SystemPath(path, &systemPath, reason))
         return false;
-    // The library puts \\?\ in front itself; a network path goes behind it
-    // as UNC\server\share\...
-    const std::wstring literal = Literal(systemPath);
-    const std::wstring name = literal.substr(PrefixLength);
+    const std::wstring name = LibraryName(systemPath);
     // The library reads the name in the ANSI code page: UTF-8 under the
     // tool's manifest; on an older Windows it may not hold every name.
     const UINT codePage = GetACP();
@@ -274,7 +258,7 @@ int64_t FileSizeOf(const std::string &path)
     std::string reason;
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!SystemPath(path, &systemPath, &reason) ||
-        !GetFileAttributesExW(Literal(systemPath).c_str(), GetFileExInfoStandard, &data))
+        !GetFileAttributesExW(LiteralName(systemPath).c_str(), GetFileExInfoStandard, &data))
         return 0;
     return static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
 }
@@ -284,7 +268,7 @@ FileRead ReadToEnd(const std::string &path, std::string *reason)
     std::wstring systemPath;
     if (!SystemPath(path, &systemPath, reason))
         return FileRead::Failed;
-    const std::wstring literal = Literal(systemPath);
+    const std::wstring literal = LiteralName(systemPath);
     DWORD error;
     const HANDLE file = OpenAsLibrary(literal, &error);
     if (file == INVALID_HANDLE_VALUE) {
@@ -326,7 +310,7 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
     std::wstring systemPath;
     if (!SystemPath(path, &systemPath, reason))
         return false;
-    const std::wstring literal = Literal(systemPath);
+    const std::wstring literal = LiteralName(systemPath);
     // A list is the tool's own reading: others may go on writing it.
     const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

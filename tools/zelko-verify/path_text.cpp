@@ -5,16 +5,6 @@ std::wstring FileName(const std::wstring &path)
     return path.substr(path.find_last_of(L"\\/") + 1);
 }
 
-std::wstring LibraryName(const std::wstring &fullPath)
-{
-    const bool literal = fullPath.compare(0, 4, L"\\\\?\\") == 0 || fullPath.compare(0, 4, L"\\\\.\\") == 0;
-    if (literal)
-        return fullPath.substr(4);
-    if (fullPath.compare(0, 2, L"\\\\") == 0)
-        return L"UNC\\" + fullPath.substr(2);
-    return fullPath;
-}
-
 // CheckMD5 takes the name in the active code page: UTF-8 through the
 // manifest on Windows 10 1903 and later, a legacy code page before. A name
 // that the code page cannot spell is refused here, not guessed at.

@@ -13,13 +13,6 @@ std::wstring FileName(const std::wstring &path);
 // when the system cannot make one.
 bool FullPath(const std::wstring &path, std::wstring *full);
 
-// The name under which CheckMD5 opens a full path. The library puts the
-// \\?\ prefix in front of a name and the system takes the rest literally,
-// so a network path \\server\share\... goes behind it as
-// UNC\server\share\..., and a path already in the \\?\ or \\.\ form goes
-// without that prefix.
-std::wstring LibraryName(const std::wstring &fullPath);
-
 // The path in the active code page, in which CheckMD5 takes it; false when
 // that code page cannot spell it.
 bool ToActiveCodePage(const std::wstring &path, std::string *ansi);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "path_text.h"
+#include "library_name.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
 // paths and shares open alike, with the same sharing.
 HANDLE OpenAsLibrary(Run *run)
 {
-    const std::wstring literal = L"\\\\?\\" + LibraryName(run->path);
+    const std::wstring literal = LiteralName(run->path);
     return CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }

@@ -1,10 +1,10 @@
-// The name under which zelko-verify hands a full path to CheckMD5, which
+// The name under which the hosts hand a full path to CheckMD5, which
 // puts \\?\ in front of it: every form GetFullPathNameW gives must open.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include "path_text.h"
+#include "library_name.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_P(LibraryNameOf, OpensBehindTheLibrarysPrefix)
     EXPECT_EQ(LibraryName(GetParam().fullPath), GetParam().libraryName);
 }
 
-INSTANTIATE_TEST_SUITE_P(PathText, LibraryNameOf, testing::ValuesIn(NameCases),
+INSTANTIATE_TEST_SUITE_P(LibraryName, LibraryNameOf, testing::ValuesIn(NameCases),
                          [](const testing::TestParamInfo<NameCase> &info) { return std::string(info.param.name); });
 
 } // namespace
