@@ -37,4 +37,5 @@ if(WIN32)
 
   zelko_windows_version(ZELKO "ZELKO MD5 file verification library")
   zelko_windows_version(zelko-check "ZELKO command-line MD5 verification")
+  zelko_windows_version(zelko-verify "ZELKO Verify: check a file against its MD5 digest")
 endif()
