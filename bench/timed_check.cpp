@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 // Wall-clock, user and system seconds of the process so far.
 struct Clocks {

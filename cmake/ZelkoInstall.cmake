@@ -12,36 +12,14 @@
 
 # Installed binaries carry no debug sections, with or without --strip.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT Binaries)
-install(FILES verify/zelko.h DESTINATION include/zelko COMPONENT Common)
+install(FILES ${ZELKO_PUBLIC_INCLUDE}/zelko/zelko.h DESTINATION include/zelko COMPONENT Common)
 install(TARGETS zelko-check RUNTIME DESTINATION bin COMPONENT Binaries)
 
 if(WIN32)
-  # The import library of MSVC-style linkers (link, lld-link), made by LLVM's
-  # dlltool as short import members, which carry no code and so suit
-  # /SAFESEH. On x86 a host's __stdcall declaration refers to
-  # _CheckMD5@16, which the library reaches under its undecorated name
-  # (-k); x64 has one calling convention and no decoration at all.
-  find_program(ZELKO_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(msvc_machine i386)
-    set(msvc_kill_at -k)
-    set(host_def ${PROJECT_SOURCE_DIR}/ZELKO.def)
-  else()
-    set(msvc_machine i386:x86-64)
-    set(msvc_kill_at)
-    set(host_def ${PROJECT_SOURCE_DIR}/ZELKO-x64.def)
-  endif()
-  set(msvc_import_library ${CMAKE_BINARY_DIR}/ZELKO.lib)
-  add_custom_command(OUTPUT ${msvc_import_library}
-    COMMAND ${ZELKO_LLVM_DLLTOOL} -m ${msvc_machine} -d ${host_def} -D ZELKO.dll ${msvc_kill_at}
-            -l ${msvc_import_library}
-    DEPENDS ${host_def}
-    COMMENT "Import library ZELKO.lib")
-  add_custom_target(ZELKO_msvc_import_library ALL DEPENDS ${msvc_import_library})
-
-  get_target_property(mingw_import_library ZELKO::import IMPORTED_LOCATION)
+  get_target_property(import_libraries ZELKO ZELKO_IMPORT_LIBRARIES)
+  get_target_property(host_def ZELKO ZELKO_MODULE_DEFINITION)
   install(TARGETS ZELKO zelko-verify RUNTIME DESTINATION bin COMPONENT Binaries)
-  install(FILES ${msvc_import_library} ${mingw_import_library} DESTINATION lib COMPONENT Binaries)
+  install(FILES ${import_libraries} DESTINATION lib COMPONENT Binaries)
   # Each processor's folder holds its own module definition as ZELKO.def.
   install(FILES ${host_def} DESTINATION lib RENAME ZELKO.def COMPONENT Binaries)
 

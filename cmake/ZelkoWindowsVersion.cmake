@@ -25,7 +25,7 @@ if(WIN32)
     set(ZELKO_RC_DESCRIPTION "${description}")
     set(ZELKO_RC_INTERNAL_NAME ${output_name})
     set(resource ${CMAKE_BINARY_DIR}/version-resources/${target}.rc)
-    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version.rc.in ${resource} @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/verify/windows/version.rc.in ${resource} @ONLY)
     target_sources(${target} PRIVATE ${resource})
     # The image version goes among the libraries because CMake's own link
     # rule writes one from the VERSION property (0.0 when unset) after the

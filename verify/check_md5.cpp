@@ -5,7 +5,7 @@
 // writable and executable, the one thing a host least wants left about. That
 // procedure runs when the call returns, and also when an exception from the
 // host's progress method unwinds through the call.
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 #include "expected_digest.h"
 #include "md5/md5.h"

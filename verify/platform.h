@@ -1,5 +1,5 @@
 // What the run of CheckMD5 asks of the system: plain procedures, with one
-// implementation per system (platform_win32.cpp, platform_posix.cpp), picked
+// implementation per system (windows/platform_windows.cpp, platform_posix.cpp), picked
 // by the build. Tests link the run against a fake of their own.
 #ifndef ZELKO_VERIFY_PLATFORM_H
 #define ZELKO_VERIFY_PLATFORM_H

@@ -1,12 +1,12 @@
 // How the run reaches the host's progress method. One implementation of the
-// stub is linked: progress_trampoline_win32.cpp on 32-bit x86 Windows,
+// stub is linked: windows/progress_trampoline_x86.cpp on 32-bit x86 Windows,
 // progress_direct.cpp elsewhere.
 #ifndef ZELKO_VERIFY_PROGRESS_H
 #define ZELKO_VERIFY_PROGRESS_H
 
 #include <stdint.h>
 
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 // The host's method, passed by value as two words: code first, object second.
 struct ProgressCallback {

@@ -8,7 +8,7 @@
 // the progress and the stop is unchanged.
 #include <windows.h>
 
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 namespace {
 

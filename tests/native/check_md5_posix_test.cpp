@@ -16,7 +16,7 @@
 #include "digest_text.h"
 #include "temp_folder.h"
 #include "vectors/digest_vectors.h"
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 namespace {
 

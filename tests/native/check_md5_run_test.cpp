@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_platform.h"
-#include "verify/zelko.h"
+#include <zelko/zelko.h>
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "temp_folder.h"
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fake_platform.h"
 #include "verify/progress_value.h"
-#include "verify/zelko.h"
+#include <zelko/zelko.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 // One call of CheckMD5 made from assembly, with sentinel values in every
-// register that the caller may expect the call to keep (checked_call_win32.S
-// for x86, checked_call_win64.S for x64), and what the call left behind.
+// register that the caller may expect the call to keep (checked_call_x86.S
+// for x86, checked_call_x64.S for x64), and what the call left behind.
 #ifndef ZELKO_TESTS_WIN32_CHECKED_CALL_H
 #define ZELKO_TESTS_WIN32_CHECKED_CALL_H
 

@@ -3,7 +3,7 @@
  * Usage: import_library_host.exe FILE DIGEST   (exit 0 when CheckMD5 says true) */
 #include <stdio.h>
 
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 static int calls;
 

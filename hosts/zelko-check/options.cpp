@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "output.h"
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 typedef bool(ZELKO_API *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
 

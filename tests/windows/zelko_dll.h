@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 typedef bool(__stdcall *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "zelko.h"
+#include <zelko/zelko.h>
 
 // The tool itself, called by the system's entry point with the arguments
 // after the program's name.

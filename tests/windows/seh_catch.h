@@ -3,7 +3,7 @@
 // the system unwind the frames above it (their handlers run with the
 // unwinding flag), and returns to the caller. On x86 the frame is an
 // exception registration record (seh_catch.S), on x64 a function with an
-// exception handler in its unwind entry (seh_catch_win64.S).
+// exception handler in its unwind entry (seh_catch_x64.cpp).
 #ifndef ZELKO_TESTS_WIN32_SEH_CATCH_H
 #define ZELKO_TESTS_WIN32_SEH_CATCH_H
 

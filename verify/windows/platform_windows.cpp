@@ -1,4 +1,4 @@
-// The platform operations on 32-bit Windows, through kernel32 alone.
+// The platform operations on Windows, 32- and 64-bit, through kernel32 alone.
 #include "platform.h"
 
 #include <windows.h>
