@@ -12,6 +12,19 @@
 //   finished PERMILLE                     a worker has returned from CheckMD5;
 //                                         PERMILLE is its last progress call
 //   closed                                every worker has finished
+// and from the list window:
+//   list FILES IMPROPER LISTPATH          the list is read: its files and its
+//                                         improperly formatted lines
+//   list-error REASON                     the list could not be read
+//   row STATUS NAME[<tab>REASON]          a file's result: ok, does-not-match,
+//                                         could-not-be-read (with the reason),
+//                                         missing or cancelled
+//   totals files N ok N mismatch N unreadable N missing N cancelled N improper N
+//   verdict TEXT                          the words the window shows
+//   copied NAME: RESULT                   a row copied to the clipboard
+//   finished                              the run's workers have all returned
+//   closed while a call had not returned  the process ends without them
+//   refused                               no window for the path (a message says why)
 #ifndef ZELKO_VERIFY_STATE_LOG_H
 #define ZELKO_VERIFY_STATE_LOG_H
 

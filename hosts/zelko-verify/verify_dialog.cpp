@@ -11,6 +11,7 @@
 #include "resource_ids.h"
 #include "result_line.h"
 #include "state_log.h"
+#include "which_window.h"
 
 namespace {
 
@@ -136,8 +137,16 @@ void LookUpExpected(Window *window, const std::wstring &file)
     }
 }
 
+void CloseWindow(Window *window);
+
 void ChooseFile(Window *window, const std::wstring &file)
 {
+    // A check list opens in the list window instead.
+    if (ChooseWindow(file).kind == WindowKind::List) {
+        OpenNext(file);
+        CloseWindow(window);
+        return;
+    }
     SetDlgItemTextW(window->dialog, IDC_FILE, file.c_str());
     ClearResult(window);
     LookUpExpected(window, file);

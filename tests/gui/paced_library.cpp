@@ -5,7 +5,9 @@
 // (ZELKO.dll, found beside the program) and waits PaceMilliseconds in each
 // progress call before it passes the call on, answer included, to the host's
 // method. zelko-verify loads it with --library; what the window does with
-// the progress and the stop is unchanged.
+// the progress and the stop is unchanged. With PACED_ZELKO_STALL set in the
+// environment, the first progress call never returns, as a read from a
+// server that has vanished.
 #include <windows.h>
 
 #include <zelko/zelko.h>
@@ -24,7 +26,7 @@ struct HostMethod {
 bool ZELKO_PROGRESS_CONVENTION PacedProgress(void *object, int32_t perMille)
 {
     const HostMethod *host = static_cast<const HostMethod *>(object);
-    Sleep(PaceMilliseconds);
+    Sleep(GetEnvironmentVariableW(L"PACED_ZELKO_STALL", nullptr, 0) != 0 ? INFINITE : PaceMilliseconds);
     return host->code(host->object, perMille);
 }
 
