@@ -1,99 +1,72 @@
 #include "list_run.h"
 
+#include "file_check.h"
 #include "library_name.h"
-#include "path_text.h"
-#include "system_message.h"
+#include "text_windows.h"
 
 namespace {
 
 constexpr unsigned MostDefaultJobs = 8;
-constexpr DWORD ReadBlockSize = 1 << 16;
 
 struct FileProgress {
     ListRun *run;
-    FileState *file;
+    FileRecord *file;
 };
 
 bool ZELKO_PROGRESS_CONVENTION OnFileProgress(void *object, int32_t perMille)
 {
     const FileProgress *progress = static_cast<const FileProgress *>(object);
     InterlockedExchange(&progress->file->perMille, perMille);
-    return !ListRunCancelled(progress->run);
+    return true;
 }
 
-void Publish(FileState *file, FileStatus status, const std::wstring &reason = std::wstring())
+bool StopOnCancel(void *object)
+{
+    return ListRunCancelled(static_cast<FileProgress *>(object)->run);
+}
+
+void Publish(FileRecord *file, FileStatus status, const std::wstring &reason = std::wstring())
 {
     file->reason = reason;
     InterlockedExchange(&file->status, static_cast<LONG>(status));
 }
 
-bool NamesNoFile(DWORD error)
+FileStatus StatusOf(FileState state)
 {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    switch (state) {
+    case FileState::Matches: return FileStatus::Ok;
+    case FileState::DoesNotMatch: return FileStatus::DoesNotMatch;
+    case FileState::Unreadable: return FileStatus::CouldNotBeRead;
+    case FileState::Missing: return FileStatus::Missing;
+    case FileState::Stopped: return FileStatus::Cancelled;
+    }
+    return FileStatus::CouldNotBeRead;
 }
 
-// CheckMD5 answers false for a mismatch and for a failed read alike. The
-// handle opened before the call is read to its end: a file that reads to
-// its end did not match; otherwise the system's reason is kept.
-bool ReadsToEnd(ListRun *run, HANDLE file, DWORD *error)
+// The kit decides; the window only words a folder's reason as a person
+// who has never seen a directory reads it.
+void VerifyFile(ListRun *run, FileRecord *file)
 {
-    LARGE_INTEGER start = {};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
-        *error = GetLastError();
-        return false;
-    }
-    std::vector<char> block(ReadBlockSize);
-    DWORD got = 0;
-    while (!ListRunCancelled(run)) {
-        if (!ReadFile(file, block.data(), ReadBlockSize, &got, nullptr)) {
-            *error = GetLastError();
-            return false;
-        }
-        if (got == 0)
-            return true;
-    }
-    return false;
-}
-
-void VerifyFile(ListRun *run, FileState *file)
-{
-    if (file->isFolder) {
-        Publish(file, FileStatus::CouldNotBeRead, L"It is a folder, not a file.");
-        return;
-    }
-    std::string ansiName;
-    if (!ToActiveCodePage(LibraryName(file->listed.path), &ansiName)) {
-        Publish(file, FileStatus::CouldNotBeRead, L"Its name cannot be written in the system's code page.");
-        return;
-    }
-    // Opened under the library's rules before the call, so that what is read
-    // after a false answer is the file that was verified.
-    const HANDLE handle = CreateFileW(LiteralName(file->listed.path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (NamesNoFile(error))
-            Publish(file, FileStatus::Missing);
-        else
-            Publish(file, FileStatus::CouldNotBeRead, SystemMessage(error));
+    FileCheck check;
+    std::string reason;
+    if (!ActiveCodePageName(LibraryName(file->listed.path), &check.libraryName, &reason)) {
+        Publish(file, FileStatus::CouldNotBeRead, WideFromUtf8(reason));
         return;
     }
     Publish(file, FileStatus::Verifying);
     FileProgress progress = {run, file};
-    const bool matches = run->checkMD5(ansiName.c_str(), file->listed.digest.c_str(), OnFileProgress, &progress);
-    DWORD error = 0;
-    if (ListRunCancelled(run))
-        Publish(file, FileStatus::Cancelled);
-    else if (matches)
-        Publish(file, FileStatus::Ok);
-    else if (ReadsToEnd(run, handle, &error))
-        Publish(file, FileStatus::DoesNotMatch);
-    else if (ListRunCancelled(run))
-        Publish(file, FileStatus::Cancelled);
+    check.checkMD5 = run->checkMD5;
+    check.expected = file->listed.digest;
+    check.method = OnFileProgress;
+    check.object = &progress;
+    check.stopRequested = StopOnCancel;
+    check.stopObject = &progress;
+    const FileVerdict verdict = CheckFile(check);
+    const FileStatus status = StatusOf(verdict.state);
+    if (status == FileStatus::CouldNotBeRead && file->isFolder)
+        Publish(file, status, L"It is a folder, not a file.");
     else
-        Publish(file, FileStatus::CouldNotBeRead,
-                error != 0 ? SystemMessage(error) : L"It could not be read to its end.");
-    CloseHandle(handle);
+        Publish(file, status, WideFromUtf8(verdict.reason));
 }
 
 DWORD WINAPI Worker(void *parameter)
@@ -116,7 +89,7 @@ void LoadList(ListRun *run)
     run->improperLines = content.improperLines;
     run->files.resize(content.files.size());
     for (size_t i = 0; i < content.files.size(); i++) {
-        FileState &file = run->files[i];
+        FileRecord &file = run->files[i];
         file.listed = content.files[i];
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (GetFileAttributesExW(LiteralName(file.listed.path).c_str(), GetFileExInfoStandard, &data)) {
@@ -180,7 +153,7 @@ bool ListRunCancelled(ListRun *run)
     return InterlockedCompareExchange(&run->cancelRequested, 0, 0) != 0;
 }
 
-FileStatus StatusOf(const FileState &file)
+FileStatus StatusOf(const FileRecord &file)
 {
     return static_cast<FileStatus>(InterlockedCompareExchange(const_cast<volatile LONG *>(&file.status), 0, 0));
 }

@@ -26,7 +26,7 @@
 
 enum class FileStatus : LONG { Pending, Verifying, Ok, DoesNotMatch, CouldNotBeRead, Missing, Cancelled };
 
-struct FileState {
+struct FileRecord {
     ListedFile listed;
     int64_t size = -1; // -1 when the file was not found
     bool isFolder = false;
@@ -40,7 +40,7 @@ struct FileState {
 struct ListRun {
     // Set by the window before the run starts, then only read.
     HWND window = nullptr;
-    CheckMD5Function checkMD5 = nullptr;
+    ZelkoCheckMD5Function checkMD5 = nullptr;
     std::wstring listPath;
     unsigned jobs = 1;
     ULONGLONG startTick = 0;
@@ -48,7 +48,7 @@ struct ListRun {
     // Written by the run's thread before it posts WM_LIST_LOADED, then only read.
     bool listRead = false;
     DWORD listError = 0; // why not
-    std::vector<FileState> files;
+    std::vector<FileRecord> files;
     uint64_t improperLines = 0;
     int64_t totalBytes = 0;
 
@@ -70,6 +70,6 @@ bool StartListRun(ListRun *run);
 void CancelListRun(ListRun *run);
 bool ListRunCancelled(ListRun *run);
 
-FileStatus StatusOf(const FileState &file);
+FileStatus StatusOf(const FileRecord &file);
 
 #endif

@@ -17,7 +17,7 @@
 #include "progress_text.h"
 #include "result_line.h"
 #include "state_log.h"
-#include "system_message.h"
+#include "text_windows.h"
 #include "which_window.h"
 
 namespace {
@@ -35,7 +35,7 @@ enum Column { NameColumn, SizeColumn, StatusColumn };
 
 struct Window {
     HWND dialog = nullptr;
-    CheckMD5Function checkMD5 = nullptr;
+    ZelkoCheckMD5Function checkMD5 = nullptr;
     std::wstring initialList;
 
     ListRun *run = nullptr; // the run the rows show
@@ -115,7 +115,7 @@ const char *LogNameOf(FileStatus status)
 
 std::wstring StatusText(Window *window, size_t file)
 {
-    const FileState &state = window->run->files[file];
+    const FileRecord &state = window->run->files[file];
     switch (window->shown[file]) {
     case FileStatus::Pending: return L"Pending";
     case FileStatus::Verifying: {
@@ -255,7 +255,7 @@ void ShowVerdict(Window *window, const ListVerdict *verdict)
     window->verdictShown = verdict != nullptr;
     if (verdict != nullptr) {
         window->verdict = *verdict;
-        LogState("verdict " + Utf8(verdict->text));
+        LogState("verdict " + Utf8FromWide(verdict->text));
     }
     InvalidateRect(Item(window, IDC_LIST_VERDICT), nullptr, TRUE);
 }
@@ -274,10 +274,10 @@ void Count(ListCounts *counts, FileStatus status)
 
 void LogRow(Window *window, size_t file)
 {
-    const FileState &state = window->run->files[file];
-    std::string line = std::string("row ") + LogNameOf(window->shown[file]) + " " + Utf8(state.listed.name);
+    const FileRecord &state = window->run->files[file];
+    std::string line = std::string("row ") + LogNameOf(window->shown[file]) + " " + Utf8FromWide(state.listed.name);
     if (window->shown[file] == FileStatus::CouldNotBeRead)
-        line += "\t" + Utf8(state.reason);
+        line += "\t" + Utf8FromWide(state.reason);
     LogState(line);
 }
 
@@ -330,7 +330,7 @@ void ShowProgress(Window *window)
     int64_t doneBytes = 0;
     size_t doneFiles = 0;
     for (size_t i = 0; i < run->files.size(); i++) {
-        const FileState &file = run->files[i];
+        const FileRecord &file = run->files[i];
         const int64_t size = file.size > 0 ? file.size : 0;
         if (IsFinal(window->shown[i])) {
             doneFiles++;
@@ -457,7 +457,7 @@ void OpenList(Window *window, const std::wstring &listPath)
     SetDlgItemTextW(window->dialog, IDC_LIST_IMPROPER, L"");
     ShowVerdict(window, nullptr);
     if (!StartListRun(run)) {
-        const ListVerdict verdict = {L"Could not start: " + SystemMessage(GetLastError()), Outcome::CouldNotBeRead};
+        const ListVerdict verdict = {L"Could not start: " + WideFromUtf8(SystemReason(GetLastError(), L"")), Outcome::CouldNotBeRead};
         delete run;
         ShowVerdict(window, &verdict);
         return;
@@ -486,10 +486,10 @@ void OnLoaded(Window *window, ListRun *run)
         return;
     if (!run->listRead) {
         window->running = false;
-        const ListVerdict verdict = {L"The list could not be read: " + SystemMessage(run->listError),
+        const ListVerdict verdict = {L"The list could not be read: " + WideFromUtf8(SystemReason(run->listError, run->listPath)),
                                      Outcome::CouldNotBeRead};
         SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, L"");
-        LogState("list-error " + Utf8(SystemMessage(run->listError)));
+        LogState("list-error " + SystemReason(run->listError, run->listPath));
         ShowVerdict(window, &verdict);
         SetRunning(window, false);
         return;
@@ -503,7 +503,7 @@ void OnLoaded(Window *window, ListRun *run)
     window->counts.files = count;
     SendMessageW(Files(window), LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
     SetDlgItemTextW(window->dialog, IDC_LIST_IMPROPER, ImproperLinesText(run->improperLines).c_str());
-    LogState("list " + std::to_string(count) + " " + std::to_string(run->improperLines) + " " + Utf8(run->listPath));
+    LogState("list " + std::to_string(count) + " " + std::to_string(run->improperLines) + " " + Utf8FromWide(run->listPath));
     LogFirstRow(window);
     Refresh(window);
 }
@@ -609,7 +609,7 @@ void CopySelected(Window *window)
                                                                 LVNI_SELECTED))) >= 0;) {
         const size_t file = window->order[static_cast<size_t>(row)];
         const std::wstring line = window->run->files[file].listed.name + L": " + StatusText(window, file);
-        LogState("copied " + Utf8(line));
+        LogState("copied " + Utf8FromWide(line));
         text += line + L"\r\n";
     }
     if (text.empty() || !OpenClipboard(window->dialog))
@@ -666,7 +666,7 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
         if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 || static_cast<size_t>(item.iItem) >= window->order.size())
             return FALSE;
         const size_t file = window->order[static_cast<size_t>(item.iItem)];
-        const FileState &state = window->run->files[file];
+        const FileRecord &state = window->run->files[file];
         if (item.iSubItem == NameColumn)
             window->cellText = state.listed.name;
         else if (item.iSubItem == SizeColumn)
@@ -819,7 +819,7 @@ INT_PTR CALLBACK ListWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-void ShowListWindow(HINSTANCE instance, CheckMD5Function checkMD5, const std::wstring &listPath)
+void ShowListWindow(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &listPath)
 {
     Window window;
     window.checkMD5 = checkMD5;

@@ -12,6 +12,6 @@
 // Opens the list and starts at once. Returns when the window is closed. A
 // run that does not stop within CloseWait of the close (a read that never
 // returns) ends the process instead.
-void ShowListWindow(HINSTANCE instance, CheckMD5Function checkMD5, const std::wstring &listPath);
+void ShowListWindow(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &listPath);
 
 #endif
