@@ -14,9 +14,9 @@
 #   choice     which window a path opens: a list known by its content, a
 #              text file that is no list, FILE.md5 holding a digest alone,
 #              a folder with two lists
-#   cancelled  through paced-ZELKO.dll, cancelled part-way: idle and
-#              "Cancelled after ..." within a second, the library's calls
-#              returned, the rest of the rows cancelled
+#   cancelled  16 files of 24 MiB through paced-ZELKO.dll, cancelled part-way:
+#              idle and "Cancelled after ..." within a second, every running
+#              call returned at its next progress call, the rest cancelled
 #   close      through a library whose calls never return: closed during the
 #              run, the window goes at once and the program ends within 2 s
 # Screenshots are kept in OUTPUT; docs/zelko-verify-list.png is
@@ -265,32 +265,43 @@ else
 fi
 
 # --- cancelled: paced to 50 ms a progress call -----------------------------
-open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$release/MD5SUMS")"
-if wait_for "$log" '^progress (2[0-9][0-9]|[3-9][0-9][0-9]) ' 60; then
+# 16 files of 24 MiB, 48 progress calls each: 2.4 s a file, 8 at once. It
+# is cancelled once the second 8 have begun, far from their end.
+big="$files/big"
+mkdir "$big"
+for i in $(seq -w 1 16); do
+  truncate -s $((24 * 1024 * 1024 - 4096)) "$big/disc-$i.iso"
+  head -c 4096 /dev/urandom >> "$big/disc-$i.iso"
+done
+(cd "$big" && md5sum disc-*.iso > MD5SUMS)
+open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$big/MD5SUMS")"
+if wait_for "$log" '^progress (5[5-9][0-9]|[6-9][0-9][0-9]) ' 60; then
   read_rects
   shot_until cancelled-running 5000 bar_shows_logged_progress &&
     pass "cancelled: the bar is part-way, $fill filled, as the window logged" ||
     fail "cancelled: the bar shows ${fill:-?} filled, not a progress that the window logged"
   clicked=$(now_ms)
   click cancel
-  if wait_for "$log" '^verdict Cancelled after [0-9]+ of 300 files' 1 && wait_for "$log" '^state idle$' 1; then
+  if wait_for "$log" '^verdict Cancelled after [0-9]+ of 16 files' 1 && wait_for "$log" '^state idle$' 1; then
     pass "cancelled: idle and '$(grep '^verdict' "$log" | cut -d' ' -f2-)' $(($(now_ms) - clicked)) ms after the click"
   else
     fail "cancelled: not idle within a second of the click"
   fi
-  # Every worker stopped at its next progress call: the run's thread ended.
-  if wait_for "$log" '^finished$' 1; then pass "cancelled: every call returned within a second"
-  else fail "cancelled: the library's calls did not return within a second"; fi
+  # Every running call stopped at its next progress call (50 ms apart), not
+  # at the end of its file: the run's thread ended.
+  until grep -q '^finished$' "$log" || [ "$(now_ms)" -gt $((clicked + 400)) ]; do sleep 0.02; done
+  if grep -q '^finished$' "$log"; then pass "cancelled: every call returned within 400 ms of the click"
+  else fail "cancelled: the library's calls did not return within 400 ms of the click"; fi
   read -r _ _ files_count _ ok _ mismatch _ unreadable _ missing _ cancelled _ <<< "$(grep '^totals ' "$log")"
-  if [ "$files_count" = 300 ] && [ "$ok" -gt 0 ] && [ "$cancelled" -gt 0 ] &&
-     [ $((ok + mismatch + unreadable + missing + cancelled)) -eq 300 ] &&
-     [ "$(grep -c '^row ' "$log")" -eq 300 ]; then
-    pass "cancelled: $ok OK and $cancelled cancelled of 300, a row line for each"
+  if [ "$files_count" = 16 ] && [ "$ok" -gt 0 ] && [ "$cancelled" -gt 0 ] &&
+     [ $((ok + mismatch + unreadable + missing + cancelled)) -eq 16 ] &&
+     [ "$(grep -c '^row ' "$log")" -eq 16 ]; then
+    pass "cancelled: $ok OK and $cancelled cancelled of 16, a row line for each"
   else
     fail "cancelled: $(grep '^totals ' "$log")"
   fi
 else
-  fail "cancelled: no progress past 20 %"
+  fail "cancelled: no progress past 55 %"
 fi
 close_with_esc cancelled
 
