@@ -6,6 +6,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <vector>
@@ -301,8 +302,9 @@ void SortRows(Window *window)
     const int focusedRow = static_cast<int>(SendMessageW(files, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     const size_t focused = focusedRow >= 0 ? window->order[static_cast<size_t>(focusedRow)] : SIZE_MAX;
 
-    std::stable_sort(window->order.begin(), window->order.end(), [window](size_t a, size_t b) {
-        return RankOf(window->shown[a]) < RankOf(window->shown[b]);
+    std::sort(window->order.begin(), window->order.end(), [window](size_t a, size_t b) {
+        const int rankA = RankOf(window->shown[a]), rankB = RankOf(window->shown[b]);
+        return rankA != rankB ? rankA < rankB : a < b; // in list order within a status
     });
     if (selected.empty() && focused == SIZE_MAX)
         return;
@@ -649,6 +651,30 @@ void OnContextMenu(Window *window, int x, int y)
         CopySelected(window);
 }
 
+// A name longer than its column keeps its end, the file's own name:
+// "release\…\deep\setup.exe".
+std::wstring FittedName(Window *window, const std::wstring &name)
+{
+    const HWND files = Files(window);
+    // The list view's own margins on either side of the text.
+    const int room = static_cast<int>(SendMessageW(files, LVM_GETCOLUMNWIDTH, NameColumn, 0)) - Across(window, 8);
+    const HDC dc = GetDC(files);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(files, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &extent);
+    std::wstring fitted = name;
+    if (extent.cx > room && room > 0) {
+        fitted.resize(name.size() + 4, L'\0'); // DT_MODIFYSTRING writes up to four characters more
+        RECT rect = {0, 0, room, extent.cy};
+        DrawTextW(dc, &fitted[0], static_cast<int>(name.size()), &rect,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT);
+        fitted.resize(wcslen(fitted.c_str()));
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(files, dc);
+    return fitted;
+}
+
 // The dialog procedure answers a notification through DWLP_MSGRESULT.
 INT_PTR Answer(Window *window, LRESULT result)
 {
@@ -668,7 +694,7 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
         const size_t file = window->order[static_cast<size_t>(item.iItem)];
         const FileRecord &state = window->run->files[file];
         if (item.iSubItem == NameColumn)
-            window->cellText = state.listed.name;
+            window->cellText = FittedName(window, state.listed.name);
         else if (item.iSubItem == SizeColumn)
             window->cellText = state.size < 0 || state.isFolder ? L"\u2014" : ByteCountText(static_cast<double>(state.size));
         else

@@ -86,7 +86,8 @@ release="$files/release"
 mkdir -p "$release/docs"
 deep="$release/$(printf 'a%.0s' {1..60})/$(printf 'b%.0s' {1..60})/$(printf 'c%.0s' {1..60})/$(printf 'd%.0s' {1..60})"
 mkdir -p "$deep"
-names=()
+head -c 5000 /dev/urandom > "$deep/deep.bin"
+names=("${deep#"$release/"}/deep.bin")
 for i in $(seq -w 1 293); do
   name="part-$i.bin"
   [ $((10#$i % 10)) -ne 0 ] || name="docs/part-$i.bin"
@@ -97,8 +98,6 @@ for name in 'Übersicht 2024.pdf' 'held.iso' 'old-build.bin' 'gone 1.zip' 'gone-
   head -c $((RANDOM % 40000 + 1)) /dev/urandom > "$release/$name"
   names+=("$name")
 done
-head -c 5000 /dev/urandom > "$deep/deep.bin"
-names+=("${deep#"$release/"}/deep.bin")
 (
   cd "$release"
   # md5sum's own form for most, the BSD tag form for every 7th, and two
@@ -207,7 +206,6 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
 else
   fail "many: the run did not finish"
 fi
-cp "$out/many-window.png" "$out/list-window.png" 2> /dev/null || true
 close_with_esc many
 exec {hold_fd}>&-
 wait "$holder_pid" || true
