@@ -17,8 +17,12 @@
 #   cancelled  16 files of 24 MiB through paced-ZELKO.dll, cancelled part-way:
 #              idle and "Cancelled after ..." within a second, every running
 #              call returned at its next progress call, the rest cancelled
+#   browse     a list chosen in the single-file dialog's Open box opens the
+#              list window
 #   close      through a library whose calls never return: closed during the
 #              run, the window goes at once and the program ends within 2 s
+#   dpi        at 144 DPI, the window laid out from its font: the controls
+#              and the rows half as large again
 # Screenshots are kept in OUTPUT; docs/zelko-verify-list.png is
 # many-window.png.
 # Usage: tests/gui/list_window.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT
@@ -262,6 +266,35 @@ else
   kill "$program_pid" 2> /dev/null || true
 fi
 
+# --- browse: a list chosen in the single-file dialog opens the list window
+rest_on=result
+open_window browse
+xdotool key alt+b
+chooser=
+deadline=$(($(now_ms) + 30000))
+until chooser=$(window_titled '^Choose the file to verify$') && [ -n "$chooser" ] ||
+      [ "$(now_ms)" -ge "$deadline" ]; do
+  sleep 0.05
+done
+if [ -n "$chooser" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool type --delay 5 "$(windows_path "$bom/checksums.md5")"
+  xdotool key Return
+  if wait_for "$log" '^verdict All 3 files are OK$' 30; then
+    pass "browse: checksums.md5 chosen in the dialog's Open box is verified in the list window"
+    read_rects # the list window's controls, logged after the dialog's
+    rest_on=verdict
+  else
+    fail "browse: the list chosen in the dialog did not open the list window"
+  fi
+else
+  fail "browse: Alt+B did not open the Open dialog"
+fi
+point_at "$rest_on"
+close_with_esc browse
+rest_on=verdict
+
 # --- cancelled: paced to 50 ms a progress call -----------------------------
 # 16 files of 24 MiB, 48 progress calls each: 2.4 s a file, 8 at once. It
 # is cancelled once the second 8 have begun, far from their end.
@@ -326,6 +359,28 @@ if wait_for "$log" '^list ' 30; then
 else
   fail "close: the list was not read"
 fi
+
+# --- dpi: at 144 dots per inch every control is half as large again -----
+read -r _ _ _ _ _ verdict_height_96 <<< "$(grep '^control verdict ' "$out/bom.log")"
+read -r _ _ _ _ _ row_height_96 <<< "$(grep '^control row ' "$out/bom.log")"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f > /dev/null 2>&1
+wineserver -k 2> /dev/null || true
+wineserver -w
+open_window dpi "$(windows_path "$bom")"
+if wait_for "$log" '^totals ' 30 && read_rects; then
+  read -r _ _ _ verdict_height <<< "${rect[verdict]}"
+  read -r _ _ _ row_height <<< "${rect[row]}"
+  if awk -v a="$verdict_height" -v b="$verdict_height_96" -v c="$row_height" -v d="$row_height_96" \
+       'BEGIN { exit !(a / b >= 1.35 && a / b <= 1.65 && c / d >= 1.3) }' &&
+     shot_until dpi 5000 shows_green_verdict; then
+    pass "dpi: at 144 DPI the verdict is $verdict_height px high (${verdict_height_96} at 96), a row $row_height (${row_height_96})"
+  else
+    fail "dpi: at 144 DPI the verdict is $verdict_height px high (${verdict_height_96} at 96), a row $row_height (${row_height_96})"
+  fi
+else
+  fail "dpi: the list did not open at 144 DPI"
+fi
+close_with_esc dpi
 
 echo "$passed passed, $failed failed; screenshots in $out"
 [ "$failed" -eq 0 ]
