@@ -2,6 +2,9 @@
 #ifndef ZELKO_VERIFY_RESOURCE_IDS_H
 #define ZELKO_VERIFY_RESOURCE_IDS_H
 
+// The first icon of the program: Explorer, the taskbar and Alt+Tab show it.
+#define IDI_ZELKO_VERIFY 1
+
 #define IDD_VERIFY 100
 
 #define IDC_FILE 1001

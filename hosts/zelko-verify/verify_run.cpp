@@ -73,11 +73,19 @@ bool ReadsToEnd(Run *run)
     return complete;
 }
 
+// The library would only answer false; a person needs to hear why.
+bool IsFolder(Run *run)
+{
+    const DWORD attributes = GetFileAttributesW(LiteralName(run->path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 DWORD WINAPI RunWorker(void *parameter)
 {
     Run *run = static_cast<Run *>(parameter);
     // An openError set beforehand means the name cannot reach CheckMD5.
-    if (run->openError == 0) {
+    run->isFolder = run->openError == 0 && IsFolder(run);
+    if (run->openError == 0 && !run->isFolder) {
         ProbeFile(run);
         run->lastPostTick = GetTickCount64();
         run->answer = run->checkMD5(run->ansiPath.c_str(), run->expected.c_str(), OnProgress, run);

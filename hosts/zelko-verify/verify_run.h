@@ -45,6 +45,7 @@ struct Run {
 
     // The worker's own until it posts WM_RUN_DONE, then the window's.
     ULONGLONG lastPostTick = 0;
+    bool isFolder = false;     // the path names a folder: CheckMD5 is not called
     int64_t size = -1;         // the file's size, when it could be opened
     DWORD openError = 0;       // why not, when it could not
     bool answer = false;       // what CheckMD5 answered
