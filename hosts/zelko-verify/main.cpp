@@ -10,6 +10,7 @@
 #include <string>
 
 #include "state_log.h"
+#include "system_message.h"
 #include "verify_dialog.h"
 
 namespace {
@@ -22,6 +23,12 @@ const wchar_t Usage[] =
 
 void Complain(const std::wstring &message)
 {
+    std::wstring line = message;
+    for (wchar_t &c : line) {
+        if (c == L'\n')
+            c = L' ';
+    }
+    LogState("error " + Utf8(line));
     MessageBoxW(nullptr, message.c_str(), L"ZELKO Verify", MB_OK | MB_ICONERROR);
 }
 
@@ -36,7 +43,7 @@ CheckMD5Function LoadCheckMD5(const std::wstring &libraryPath)
 {
     const HMODULE library = LoadLibraryW(libraryPath.c_str());
     if (library == nullptr) {
-        Complain(L"The ZELKO library could not be loaded:\n" + libraryPath);
+        Complain(L"The ZELKO library could not be loaded:\n" + libraryPath + L"\n" + SystemMessage(GetLastError()));
         return nullptr;
     }
     const FARPROC function = GetProcAddress(library, "CheckMD5");
@@ -73,11 +80,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    const CheckMD5Function checkMD5 = LoadCheckMD5(libraryPath);
-    if (checkMD5 == nullptr)
-        return 1;
-
     OpenStateLog();
+    const CheckMD5Function checkMD5 = LoadCheckMD5(libraryPath);
+    if (checkMD5 == nullptr) {
+        CloseStateLog();
+        return 1;
+    }
+
     ShowVerifyDialog(instance, checkMD5, file);
     CloseStateLog();
     return 0;
