@@ -247,8 +247,12 @@ void StartVerify(Window *window)
     }
     if (path != ItemText(window, IDC_FILE))
         SetFileText(window, path);
-    if (path != window->lookedUpFile || window->lookUp != nullptr) {
-        LookUpExpected(window, path, true);
+    // The digest may yet come from a list: go on when its look-up has ended.
+    if (window->lookUp != nullptr || path != window->lookedUpFile) {
+        if (window->lookUp != nullptr && window->lookUp->file == path)
+            window->lookUp->verifyAfter = true;
+        else
+            LookUpExpected(window, path, true);
         SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"Looking for a check list beside the file\u2026");
         window->showsRun = true;
         return;

@@ -32,7 +32,7 @@
 #   icon         the program's icon in the title bar (its green seal)
 #   no-library   a library that cannot be loaded: the system's reason
 # Screenshots are kept in OUTPUT; docs/ has two of them, cropped to the
-# window (cancelled-running-window.png and mismatch-window.png).
+# window (cancelled-running-window.png and verified-window.png).
 # Usage: tests/gui/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT" >&2; exit 2; }
