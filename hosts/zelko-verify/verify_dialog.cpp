@@ -15,7 +15,7 @@
 #include "resource_ids.h"
 #include "result_line.h"
 #include "state_log.h"
-#include "system_message.h"
+#include "text_windows.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr DWORD CloseWait = 1000; // milliseconds
 
 struct Window {
     HWND dialog = nullptr;
-    CheckMD5Function checkMD5 = nullptr;
+    ZelkoCheckMD5Function checkMD5 = nullptr;
     std::wstring initialFile;
 
     Run *current = nullptr; // the run the window shows; null when idle
@@ -87,7 +87,7 @@ void ShowResult(Window *window, const Outcome *result, const std::wstring &detai
             if (c == L'\n')
                 c = L' ';
         }
-        LogState("detail " + Utf8(line));
+        LogState("detail " + Utf8FromWide(line));
     }
 }
 
@@ -154,7 +154,7 @@ void LookUpExpected(Window *window, const std::wstring &file, bool verifyAfter)
     }
     window->lookUps.push_back(lookUp);
     window->lookUp = lookUp;
-    LogState("looking-up " + Utf8(file));
+    LogState("looking-up " + Utf8FromWide(file));
 }
 
 void StartVerify(Window *window);
@@ -174,7 +174,7 @@ void OnLookUpDone(Window *window, LookUp *lookUp)
             SetExpected(window, std::wstring(lookUp->digest.begin(), lookUp->digest.end()),
                         L"From " + FileName(lookUp->listPath) + L" in the same folder");
             window->expectedFromList = true;
-            LogState("expected " + lookUp->digest + " " + Utf8(lookUp->listPath));
+            LogState("expected " + lookUp->digest + " " + Utf8FromWide(lookUp->listPath));
         } else if (!lookUp->found && window->expectedFromList) {
             SetExpected(window, L"", L"");
             window->expectedFromList = false;
@@ -269,10 +269,9 @@ void StartVerify(Window *window)
     run->checkMD5 = window->checkMD5;
     run->path = path;
     run->expected = expected;
-    if (!ToActiveCodePage(LibraryName(path), &run->ansiPath))
-        run->openError = ERROR_NO_UNICODE_TRANSLATION;
+    ActiveCodePageName(LibraryName(path), &run->ansiPath, &run->refusal);
     if (!StartRun(run)) {
-        Refuse(window, IDOK, L"Could not start the verification: " + SystemMessage(GetLastError()));
+        Refuse(window, IDOK, L"Could not start the verification: " + WideFromUtf8(SystemReason(GetLastError(), std::wstring())));
         delete run;
         return;
     }
@@ -297,19 +296,6 @@ void OnProgress(Window *window, Run *run)
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
     SetTitle(window, PercentText(perMille), run->path);
     LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
-}
-
-// The system's reason when our own open failed too; otherwise only the
-// library could not open or read the file.
-std::wstring UnreadableReason(Run *run)
-{
-    if (run->isFolder)
-        return FileName(run->path) + L" is a folder, not a file: choose a file in it.";
-    if (run->openError != 0)
-        return SystemMessage(run->openError);
-    if (InterlockedCompareExchange(&run->perMille, 0, 0) < 0)
-        return L"The library could not open the file.";
-    return L"The file could not be read to its end.";
 }
 
 void ShowOutcome(Window *window, Run *run)
@@ -571,7 +557,7 @@ INT_PTR CALLBACK VerifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 } // namespace
 
-void ShowVerifyDialog(HINSTANCE instance, CheckMD5Function checkMD5, const std::wstring &file)
+void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &file)
 {
     Window window;
     window.checkMD5 = checkMD5;

@@ -555,7 +555,7 @@ missing=$(windows_path "$files/missing/ZELKO.dll")
 ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" --library "$missing" > /dev/null 2>&1 &
 program_pid=$!
 if wait_for "$log" '^error ' 60 && grep -qxE "error The ZELKO library could not be loaded: .+ [A-Z][a-z]+.*" "$log" &&
-   grep -qF "loaded: $missing " "$log"; then
+   grep -qF "loaded: $missing" "$log"; then
   pass "no-library: $(grep '^error ' "$log" | cut -c7-)"
 else
   fail "no-library: $(cat "$log")"
