@@ -15,6 +15,7 @@
 #define IDC_PROGRESS_TEXT 1006
 #define IDC_RESULT 1007
 #define IDC_RESULT_DETAIL 1008
+#define IDC_ACTUAL 1009
 // IDOK (Verify) and IDCANCEL (Cancel while a run is on, Close otherwise) are
 // the system's own, so that Enter and Esc reach them through the dialog
 // manager.

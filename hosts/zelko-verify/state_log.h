@@ -13,7 +13,10 @@
 //   progress PERMILLE MILLISECONDS        each update of the bar, and when
 //                                         since the run started
 //   ready                                 the controls above are logged
+//   rereading PERMILLE                    after a false answer, the kit's own
+//                                         read of the file
 //   result verified|does-not-match|could-not-be-read|cancelled
+//   actual DIGEST                         after a mismatch, the file's digest
 //   detail TEXT                           the words under the result line
 //                                         (a refusal's alone), on one line
 //   cleared                               an edit took away what was shown

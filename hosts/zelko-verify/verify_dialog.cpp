@@ -91,6 +91,18 @@ void ShowResult(Window *window, const Outcome *result, const std::wstring &detai
     }
 }
 
+// The file's own digest after a mismatch, in a read-only box from which it
+// can be selected and copied (a double click takes the digest alone); empty
+// hides the line.
+void ShowActual(Window *window, const std::string &digest)
+{
+    const std::wstring text = L"The file's MD5 is " + std::wstring(digest.begin(), digest.end());
+    SetDlgItemTextW(window->dialog, IDC_ACTUAL, digest.empty() ? L"" : text.c_str());
+    ShowWindow(Item(window, IDC_ACTUAL), digest.empty() ? SW_HIDE : SW_SHOW);
+    if (!digest.empty())
+        LogState("actual " + digest);
+}
+
 // What the window showed of the last run (or refusal) belongs to the boxes
 // as they were: any edit takes it away.
 void ClearResult(Window *window)
@@ -99,6 +111,7 @@ void ClearResult(Window *window)
     SetBar(window, 0);
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"");
     SetTitle(window, L"", L"");
+    ShowActual(window, std::string());
     if (window->showsRun)
         LogState("cleared");
     window->showsRun = false;
@@ -291,10 +304,17 @@ void OnProgress(Window *window, Run *run)
     if (run != window->current)
         return;
     SetBar(window, perMille);
+    SetTitle(window, PercentText(perMille), run->path);
+    if (Rereading(run)) {
+        const std::wstring text = L"Reading the file again to tell a damaged file from a failed read: " +
+                                  PercentText(perMille);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
+        LogState("rereading " + std::to_string(perMille));
+        return;
+    }
     const ULONGLONG elapsed = GetTickCount64() - run->startTick;
     const std::wstring text = ProgressText(perMille, run->size, elapsed);
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
-    SetTitle(window, PercentText(perMille), run->path);
     LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
 }
 
@@ -319,10 +339,12 @@ void ShowOutcome(Window *window, Run *run)
     if (outcome == Outcome::Verified)
         detail += L"\nThe file has this digest.";
     else if (outcome == Outcome::DoesNotMatch)
-        detail += L"\nThe file's digest is different: it is damaged, incomplete or another file.";
+        detail += L"\nThe file is damaged, incomplete or another file.";
     else if (outcome == Outcome::CouldNotBeRead)
         detail += L"\n" + UnreadableReason(run);
     ShowResult(window, &outcome, detail);
+    if (outcome == Outcome::DoesNotMatch)
+        ShowActual(window, run->verdict.digest);
 
     SetTitle(window, LookOf(outcome).word, run->path);
     LogState(std::string("result ") + LookOf(outcome).logName);
@@ -436,6 +458,8 @@ void OnInit(Window *window)
 {
     SetIcons(window);
     SendMessageW(Item(window, IDC_PROGRESS), PBM_SETRANGE32, 0, BarRange);
+    // Its text lines up with the static text above it.
+    SendMessageW(Item(window, IDC_ACTUAL), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     if (!window->initialFile.empty())
         ChooseFile(window, window->initialFile);
     SetRunning(window, false);

@@ -8,10 +8,10 @@
 
 namespace {
 
-bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
+// At most one WM_RUN_PROGRESS queued, and none sooner than ProgressInterval
+// after the last.
+void PostProgress(Run *run)
 {
-    Run *run = static_cast<Run *>(object);
-    InterlockedExchange(&run->perMille, perMille);
     const ULONGLONG now = GetTickCount64();
     if (now - run->lastPostTick >= ProgressInterval &&
         InterlockedCompareExchange(&run->messagePending, 1, 0) == 0) {
@@ -19,7 +19,21 @@ bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
         if (!PostMessageW(run->window, WM_RUN_PROGRESS, 0, reinterpret_cast<LPARAM>(run)))
             InterlockedExchange(&run->messagePending, 0);
     }
+}
+
+bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
+{
+    Run *run = static_cast<Run *>(object);
+    InterlockedExchange(&run->perMille, perMille);
+    PostProgress(run);
     return true;
+}
+
+void OnReadProgress(void *object, int32_t perMille)
+{
+    Run *run = static_cast<Run *>(object);
+    InterlockedExchange(&run->rereadPerMille, perMille);
+    PostProgress(run);
 }
 
 bool StopOnCancel(void *object)
@@ -48,6 +62,7 @@ DWORD WINAPI RunWorker(void *parameter)
         check.stopRequested = StopOnCancel;
         check.stopObject = run;
         check.size = &run->size;
+        check.readProgress = OnReadProgress;
         run->lastPostTick = GetTickCount64();
         run->verdict = CheckFile(check);
         run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
@@ -79,7 +94,13 @@ bool CancelRequested(Run *run)
 int32_t TakeProgress(Run *run)
 {
     InterlockedExchange(&run->messagePending, 0);
-    return InterlockedCompareExchange(&run->perMille, 0, 0);
+    return Rereading(run) ? InterlockedCompareExchange(&run->rereadPerMille, 0, 0)
+                          : InterlockedCompareExchange(&run->perMille, 0, 0);
+}
+
+bool Rereading(Run *run)
+{
+    return InterlockedCompareExchange(&run->rereadPerMille, 0, 0) >= 0;
 }
 
 Outcome DecideOutcome(Run *run)

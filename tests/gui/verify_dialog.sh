@@ -6,7 +6,10 @@
 #   verified     a file with FILE.md5 beside it, Verify by Enter
 #   browse       no file given: Alt+B opens the Open dialog, where a typed
 #                path and Enter choose the file
-#   mismatch     a damaged copy named in an md5sum list of its folder
+#   mismatch     a damaged copy named in an md5sum list of its folder; the
+#                file's own digest shown (against md5sum's)
+#   reread       200 MiB damaged: after the library's false answer, the
+#                kit's own read has its own progress, from the start
 #   unreadable   a missing file, its path and digest typed into the boxes,
 #                from one to the other by Tab
 #   names        a name in Cyrillic, Japanese and accented Latin letters,
@@ -325,6 +328,9 @@ fi
 click verify
 check_result mismatch does-not-match "$mismatch_red"
 if shot_until mismatch 5000 bar_is_full; then pass "mismatch: the bar is full"; else fail "mismatch: the bar is not full"; fi
+damaged_digest=$(md5sum damaged/setup.exe | cut -d' ' -f1)
+if grep -qx "actual $damaged_digest" "$log"; then pass "mismatch: shows the file's MD5, as md5sum gives it"
+else fail "mismatch: the file's MD5 shown is $(grep '^actual' "$log" || echo none), md5sum gives $damaged_digest"; fi
 close_with_esc mismatch
 
 # unreadable: no such file. Both boxes are typed into, reached in Tab order
@@ -362,6 +368,24 @@ else
   fail "coalesced: $updates bar updates for 50 progress calls in ${last_ms:-?} ms"
 fi
 close_with_esc coalesced
+
+# reread: the library reaches 1000 and answers false; the bar then follows
+# the kit's read of the file, not sitting at 100 %.
+mkdir -p damaged-iso
+cp --sparse=always installer.iso damaged-iso/installer.iso
+printf '\x5a' | dd of=damaged-iso/installer.iso bs=1 seek=$((100 * 1024 * 1024)) conv=notrunc status=none
+open_window reread "$(windows_path "$files/damaged-iso/installer.iso")"
+xdotool type --delay 5 "$(cut -d' ' -f1 MD5SUMS)"
+xdotool key Return
+check_result reread does-not-match "$mismatch_red"
+rereads=$(grep -c '^rereading ' "$log" || true)
+first_reread=$(grep -m1 '^rereading ' "$log" | cut -d' ' -f2)
+if [ "$rereads" -ge 1 ] && [ "${first_reread:-1000}" -lt 1000 ]; then
+  pass "reread: $rereads updates of the kit's own read after the library's answer, the first at $first_reread"
+else
+  fail "reread: $rereads updates of the kit's own read after the library's answer (first ${first_reread:-none})"
+fi
+close_with_esc reread
 
 # cancelled: paced to 50 ms a chunk, the run takes about 2.5 s.
 open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
