@@ -121,7 +121,7 @@ Outcome DecideOutcome(Run *run)
 std::wstring UnreadableReason(Run *run)
 {
     if (run->isFolder)
-        return FileName(run->path) + L" is a folder, not a file: choose a file in it.";
+        return L"\u201c" + FileName(run->path) + L"\u201d is a folder, not a file: choose a file in it.";
     std::wstring reason = WideFromUtf8(run->verdict.reason);
     if (!reason.empty())
         reason[0] = static_cast<wchar_t>(towupper(reason[0]));

@@ -379,7 +379,7 @@ xdotool type --delay 5 "$(cut -d' ' -f1 MD5SUMS)"
 xdotool key Return
 check_result reread does-not-match "$mismatch_red"
 rereads=$(grep -c '^rereading ' "$log" || true)
-first_reread=$(grep -m1 '^rereading ' "$log" | cut -d' ' -f2)
+first_reread=$(grep -m1 '^rereading ' "$log" | cut -d' ' -f2 || true)
 if [ "$rereads" -ge 1 ] && [ "${first_reread:-1000}" -lt 1000 ]; then
   pass "reread: $rereads updates of the kit's own read after the library's answer, the first at $first_reread"
 else
@@ -528,7 +528,7 @@ open_window folder "$(windows_path "$files/damaged")"
 xdotool type --delay 5 "$good_digest"
 xdotool key Return
 check_result folder could-not-be-read "$unreadable_amber"
-if grep -q '^detail .*damaged is a folder, not a file' "$log"; then pass "folder: says it is a folder, not a file"
+if grep -q '^detail .*damaged.* is a folder, not a file' "$log"; then pass "folder: says it is a folder, not a file"
 else fail "folder: $(grep '^detail' "$log" | tail -1)"; fi
 close_with_esc folder
 
@@ -554,9 +554,9 @@ long_folder="$files/a folder with a rather long name, as downloads get/and one m
 mkdir -p "$long_folder"
 cp setup.exe setup.exe.md5 "$long_folder/"
 open_window long "$(windows_path "$long_folder/setup.exe")"
-read -r _ first_shown length < <(grep '^file-shows ' "$log")
+read -r _ first_shown length < <(grep '^file-shows ' "$log") || true
 shot long
-if [ "$first_shown" -gt 0 ]; then pass "long: the file box shows the path from character $first_shown of $length, to its end"
+if [ "${first_shown:-0}" -gt 0 ]; then pass "long: the file box shows the path from character $first_shown of $length, to its end"
 else fail "long: the file box shows the start of a $length-character path"; fi
 close_with_esc long
 
@@ -584,13 +584,23 @@ if wait_for "$log" '^error ' 60 && grep -qxE "error The ZELKO library could not 
 else
   fail "no-library: $(cat "$log")"
 fi
-box=$(xdotool search --sync --onlyvisible --name '^ZELKO Verify$' 2> /dev/null | head -1)
-eval "$(xdotool getwindowgeometry --shell "$box")"
-import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/no-library-window.png"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+box=
+deadline=$(($(now_ms) + 30000))
+until box=$(xdotool search --onlyvisible --name '^ZELKO Verify$' 2> /dev/null | head -1) &&
+      [ -n "$box" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+  sleep 0.05
+done
 status=0
-wait "$program_pid" || status=$?
-if [ "$status" -eq 1 ]; then pass "no-library: the program ends with status 1"
+if [ -n "$box" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/no-library-window.png"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+  wait "$program_pid" || status=$?
+else
+  kill "$program_pid" 2> /dev/null || true
+  status=none
+fi
+if [ "$status" = 1 ]; then pass "no-library: the program ends with status 1"
 else fail "no-library: status $status"; fi
 
 echo "$passed passed, $failed failed; screenshots in $out"
