@@ -25,7 +25,7 @@ struct LookUp {
     HANDLE thread = nullptr;
 };
 
-// Starts the thread; false when none could be made.
+// Starts the thread; false when none could be made (thread stays null).
 bool StartLookUp(LookUp *lookUp);
 
 #endif

@@ -160,11 +160,9 @@ void LookUpExpected(Window *window, const std::wstring &file, bool verifyAfter)
     lookUp->window = window->dialog;
     lookUp->file = file;
     lookUp->verifyAfter = verifyAfter;
-    if (!StartLookUp(lookUp)) {
-        delete lookUp;
-        window->lookedUpFile = file; // no list then; the box takes a digest by hand
-        return;
-    }
+    // Without a thread no list is read: it ends at once, as if none were found.
+    if (!StartLookUp(lookUp))
+        PostMessageW(window->dialog, WM_LOOK_UP_DONE, 0, reinterpret_cast<LPARAM>(lookUp));
     window->lookUps.push_back(lookUp);
     window->lookUp = lookUp;
     LogState("looking-up " + Utf8FromWide(file));
@@ -176,8 +174,10 @@ void StartVerify(Window *window);
 // digest of their own. Only the latest look-up counts.
 void OnLookUpDone(Window *window, LookUp *lookUp)
 {
-    WaitForSingleObject(lookUp->thread, INFINITE); // it has posted its message and is leaving
-    CloseHandle(lookUp->thread);
+    if (lookUp->thread != nullptr) {
+        WaitForSingleObject(lookUp->thread, INFINITE); // it has posted its message and is leaving
+        CloseHandle(lookUp->thread);
+    }
     window->lookUps.erase(std::find(window->lookUps.begin(), window->lookUps.end(), lookUp));
     if (lookUp == window->lookUp) {
         window->lookUp = nullptr;
@@ -418,7 +418,7 @@ void CloseWindow(Window *window)
     for (Run *run = window->runs; run != nullptr; run = run->next)
         ended = WaitForSingleObject(run->thread, left()) == WAIT_OBJECT_0 && ended;
     for (LookUp *lookUp : window->lookUps)
-        ended = WaitForSingleObject(lookUp->thread, left()) == WAIT_OBJECT_0 && ended;
+        ended = (lookUp->thread == nullptr || WaitForSingleObject(lookUp->thread, left()) == WAIT_OBJECT_0) && ended;
     if (!ended) {
         LogState("abandoned");
         CloseStateLog();
@@ -427,7 +427,8 @@ void CloseWindow(Window *window)
     while (window->runs != nullptr)
         FinishRun(window, window->runs);
     for (LookUp *lookUp : window->lookUps) {
-        CloseHandle(lookUp->thread);
+        if (lookUp->thread != nullptr)
+            CloseHandle(lookUp->thread);
         delete lookUp;
     }
     window->lookUps.clear();
