@@ -98,6 +98,17 @@ wait_for() {
   done
 }
 
+# find_window PATTERN SECONDS: the id of a shown window whose title matches
+# PATTERN, once there is one.
+find_window() {
+  local deadline=$(($(now_ms) + $2 * 1000)) id
+  until id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1) && [ -n "$id" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+  echo "$id"
+}
+
 # open_window NAME ARGUMENT...: starts the program with its log at
 # $out/NAME.log and waits until it shows; the controls' rectangles are then
 # in the array rect (left top width height, screen pixels).
@@ -292,12 +303,7 @@ close_with_esc verified
 # browse: the Open dialog, by its Alt key.
 open_window browse
 xdotool key alt+b
-chooser=
-deadline=$(($(now_ms) + 30000))
-until chooser=$(xdotool search --onlyvisible --name '^Choose the file to verify$' 2> /dev/null | head -1) &&
-      [ -n "$chooser" ] || [ "$(now_ms)" -ge "$deadline" ]; do
-  sleep 0.05
-done
+chooser=$(find_window '^Choose the file to verify$' 30) || true
 if [ -n "$chooser" ]; then
   eval "$(xdotool getwindowgeometry --shell "$chooser")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
@@ -584,12 +590,7 @@ if wait_for "$log" '^error ' 60 && grep -qxE "error The ZELKO library could not 
 else
   fail "no-library: $(cat "$log")"
 fi
-box=
-deadline=$(($(now_ms) + 30000))
-until box=$(xdotool search --onlyvisible --name '^ZELKO Verify$' 2> /dev/null | head -1) &&
-      [ -n "$box" ] || [ "$(now_ms)" -ge "$deadline" ]; do
-  sleep 0.05
-done
+box=$(find_window '^ZELKO Verify$' 30) || true
 status=0
 if [ -n "$box" ]; then
   eval "$(xdotool getwindowgeometry --shell "$box")"
