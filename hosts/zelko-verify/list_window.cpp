@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "closing.h"
 #include "list_run.h"
 #include "list_verdict.h"
 #include "list_window_ids.h"
@@ -26,9 +27,6 @@ namespace {
 const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // thousandths of the list's bytes
 constexpr UINT_PTR RefreshTimer = 1;
-// Closing waits this long for the workers to stop, then ends the process:
-// a read that never returns must not keep it (within 2 s in all).
-constexpr DWORD CloseWait = 1000; // milliseconds
 // Posted at WM_INITDIALOG, and so handled once the window is on the screen.
 #define WM_WINDOW_SHOWN (WM_APP + 13)
 
@@ -361,7 +359,7 @@ void ShowProgress(Window *window)
     }
     // The title's share is the text's, in the same words.
     if (window->running)
-        SetTitle(window, ProgressText(perMille, -1, 0));
+        SetTitle(window, PercentText(perMille));
 }
 
 // What the workers have published since the last look.
@@ -465,7 +463,7 @@ void OpenList(Window *window, const std::wstring &listPath)
         return;
     }
     window->run = run;
-    SetTitle(window, ProgressText(0, -1, 0));
+    SetTitle(window, PercentText(0));
     SetRunning(window, true);
 }
 
@@ -528,26 +526,18 @@ void OnFinished(Window *window, ListRun *run)
     }
 }
 
-// Hidden at once; the workers are asked to stop and given CloseWait. One
-// that is still inside CheckMD5 then (a read that never returns) does not
-// keep the process: it ends here, with nothing of its own left open.
+// Hidden at once; the workers are asked to stop (closing.h).
 void CloseWindow(Window *window)
 {
     ShowWindow(window->dialog, SW_HIDE);
+    LogState("hidden");
     Retire(window);
     std::vector<HANDLE> threads;
     for (ListRun *run : window->retired) {
         CancelListRun(run);
         threads.push_back(run->thread);
     }
-    const bool stopped = threads.empty() ||
-                         WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, CloseWait) !=
-                             WAIT_TIMEOUT;
-    if (!stopped) {
-        LogState("closed while a call had not returned");
-        CloseStateLog();
-        ExitProcess(0);
-    }
+    AwaitOrAbandon(threads);
     for (ListRun *run : window->retired) {
         CloseHandle(run->thread);
         delete run;

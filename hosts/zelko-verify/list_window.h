@@ -9,9 +9,8 @@
 
 #include "verify_run.h"
 
-// Opens the list and starts at once. Returns when the window is closed. A
-// run that does not stop within CloseWait of the close (a read that never
-// returns) ends the process instead.
+// Opens the list and starts at once. Returns when the window is closed; a
+// run that does not stop when it closes ends the program (closing.h).
 void ShowListWindow(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &listPath);
 
 #endif

@@ -76,8 +76,9 @@ WindowChoice ChooseInFolder(const std::wstring &folder)
 WindowChoice ChooseWindow(const std::wstring &path)
 {
     WindowChoice choice;
-    if (!FullPath(path, &choice.path))
-        choice.path = path;
+    const std::wstring unquoted = UnquotedPath(path);
+    if (!FullPath(unquoted, &choice.path))
+        choice.path = unquoted;
     const DWORD attributes = Attributes(choice.path);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return choice; // the dialog says what became of it

@@ -15,7 +15,8 @@ struct WindowChoice {
     std::wstring message; // why not, when Refused
 };
 
-// A check list is recognised by its name (NamedLikeList), or by content
+// The path may be in quotes, as Explorer's "Copy as path" gives it. A check
+// list is recognised by its name (NamedLikeList), or by content
 // that parses as one and as nothing else (ParsesAsList). FILE.md5 that holds
 // no entry (a digest alone) is FILE's own digest: the single-file dialog
 // opens FILE, and fills the digest in from it. A folder opens the list window

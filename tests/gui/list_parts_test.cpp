@@ -150,7 +150,7 @@ TEST(ListNames, SayCheckListOrNot)
 struct ChoiceCase {
     const char *name;
     std::vector<std::pair<const wchar_t *, std::string>> files; // written in the folder
-    const wchar_t *opened;                                      // what is opened: a file, or L"" for the folder
+    const wchar_t *opened; // what is opened: a file (in quotes: its path in quotes), or L"" for the folder
     WindowKind kind;
     const wchar_t *path; // the path the window gets; null for a refusal
 };
@@ -171,6 +171,7 @@ const ChoiceCase ChoiceCases[] = {
     {"DigestAloneWithoutItsFileIsAList", {{L"setup.exe.md5", A + "\n"}}, L"setup.exe.md5", WindowKind::List,
      L"setup.exe.md5"},
     {"MissingPathGoesToTheDialog", {}, L"gone.exe", WindowKind::SingleFile, L"gone.exe"},
+    {"QuotedListByName", {{L"MD5SUMS", A + "  setup.exe\n"}}, L"\"MD5SUMS\"", WindowKind::List, L"MD5SUMS"},
     {"FolderWithOneList", {{L"setup.exe", "x"}, {L"MD5SUMS", A + "  setup.exe\n"}}, L"", WindowKind::List, L"MD5SUMS"},
     {"FolderWithNoList", {{L"setup.exe", "x"}}, L"", WindowKind::Refused, nullptr},
     {"FolderWithTwoLists", {{L"MD5SUMS", A + "  a\n"}, {L"b.md5", A + "  b\n"}}, L"", WindowKind::Refused, nullptr},
@@ -182,7 +183,9 @@ TEST_P(Choice, OpensTheRightWindow)
 {
     for (const auto &file : GetParam().files)
         Write(file.first, file.second);
-    const std::wstring opened = folder_ + GetParam().opened;
+    // A name in quotes stands for the whole path in quotes.
+    const std::wstring name = GetParam().opened;
+    const std::wstring opened = name[0] == L'"' ? L"\"" + folder_ + name.substr(1) : folder_ + name;
     const WindowChoice choice = ChooseWindow(GetParam().opened[0] == L'\0' ? folder_.substr(0, folder_.size() - 1)
                                                                            : opened);
     EXPECT_EQ(choice.kind, GetParam().kind);

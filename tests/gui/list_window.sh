@@ -337,9 +337,9 @@ fi
 close_with_esc cancelled
 
 # --- close: the library's calls never return ------------------------------
-export PACED_ZELKO_STALL=1
+export PACED_ZELKO_STALL_AT=0
 open_window close --library "$(windows_path "$paced")" "$(windows_path "$bom")"
-unset PACED_ZELKO_STALL
+unset PACED_ZELKO_STALL_AT
 if wait_for "$log" '^list ' 30; then
   sleep 0.3 # the workers are inside their calls
   title=$(xdotool getwindowname "$(window_titled 'ZELKO Verify$')" 2> /dev/null || true)
@@ -350,7 +350,7 @@ if wait_for "$log" '^list ' 30; then
     [ -n "$(window_titled 'ZELKO Verify$')" ] || { gone=$(($(now_ms) - closed)); break; }
     sleep 0.02
   done
-  if [ -n "$gone" ] && ended_within 2 && grep -q '^closed while a call had not returned$' "$log"; then
+  if [ -n "$gone" ] && ended_within 2 && grep -q '^hidden$' "$log" && grep -q '^abandoned$' "$log"; then
     pass "close: '$title' gone ${gone} ms after Alt+F4, the program ended $(($(now_ms) - closed)) ms after it"
   else
     fail "close: window gone after ${gone:-?} ms, program still running or not ended as logged"

@@ -57,6 +57,17 @@ wait_for() {
   done
 }
 
+# find_window PATTERN SECONDS: the id of a shown window whose title matches
+# PATTERN, once there is one.
+find_window() {
+  local deadline=$(($(now_ms) + $2 * 1000)) id
+  until id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1) && [ -n "$id" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+  echo "$id"
+}
+
 # open_window NAME ARGUMENT...: starts the program with its log at
 # $out/NAME.log and waits until it shows; the controls' rectangles are then
 # in the array rect (left top width height, screen pixels).
@@ -70,6 +81,10 @@ open_window() {
   ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$@" > /dev/null 2>&1 &
   program_pid=$!
   wait_for "$log" '^ready$' 60 || { echo "the window did not show" >&2; return 1; }
+  # A file given: its lists are read off the window's thread.
+  if grep -q '^looking-up ' "$log"; then
+    wait_for "$log" '^looked-up$' 30 || { echo "the look-up did not end" >&2; return 1; }
+  fi
   rect=()
   while read -r _ name left top width height; do
     rect[$name]="$left $top $width $height"
