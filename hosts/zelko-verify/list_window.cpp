@@ -21,6 +21,7 @@
 #include "state_log.h"
 #include "text_windows.h"
 #include "which_window.h"
+#include "window_icons.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ struct Window {
     ListVerdict verdict;
     std::wstring cellText; // what the list view was last handed
     SIZE smallest = {};    // the window's size at start, its least
+    WindowIcons icons;
 };
 
 HWND Item(Window *window, int id)
@@ -743,6 +745,7 @@ void LogControls(Window *window)
 
 void OnInit(Window *window)
 {
+    SetWindowIcons(window->dialog, &window->icons);
     SendMessageW(Item(window, IDC_LIST_PROGRESS), PBM_SETRANGE32, 0, BarRange);
     AddColumns(window);
     RECT frame;
@@ -841,4 +844,5 @@ void ShowListWindow(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const st
     window.checkMD5 = checkMD5;
     window.initialList = listPath;
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ListWindowProc, reinterpret_cast<LPARAM>(&window));
+    DestroyWindowIcons(&window.icons);
 }

@@ -19,6 +19,7 @@
 #include "state_log.h"
 #include "text_windows.h"
 #include "which_window.h"
+#include "window_icons.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct Window {
     std::wstring lookedUpFile;     // the file whose lists were last read
     bool expectedFromList = false; // the expected box holds a list's digest
     bool settingExpected = false;  // the box changes by our hand, not the user's
-    HICON icons[2] = {};           // the window's, large and small
+    WindowIcons icons;
 };
 
 HWND Item(Window *window, int id)
@@ -446,20 +447,9 @@ void DrawResult(Window *window, const DRAWITEMSTRUCT *item)
     DrawResultLine(item, font, window->resultShown ? &window->result : nullptr);
 }
 
-void SetIcons(Window *window)
-{
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const int sizes[2] = {LIM_LARGE, LIM_SMALL};
-    const WPARAM kinds[2] = {ICON_BIG, ICON_SMALL};
-    for (int i = 0; i < 2; i++) {
-        if (SUCCEEDED(LoadIconMetric(instance, MAKEINTRESOURCEW(IDI_ZELKO_VERIFY), sizes[i], &window->icons[i])))
-            SendMessageW(window->dialog, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(window->icons[i]));
-    }
-}
-
 void OnInit(Window *window)
 {
-    SetIcons(window);
+    SetWindowIcons(window->dialog, &window->icons);
     SendMessageW(Item(window, IDC_PROGRESS), PBM_SETRANGE32, 0, BarRange);
     // Its text lines up with the static text above it.
     SendMessageW(Item(window, IDC_ACTUAL), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -591,8 +581,5 @@ void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const 
     window.initialFile = file;
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_VERIFY), nullptr, VerifyDialogProc,
                     reinterpret_cast<LPARAM>(&window));
-    for (HICON icon : window.icons) {
-        if (icon != nullptr)
-            DestroyIcon(icon);
-    }
+    DestroyWindowIcons(&window.icons);
 }

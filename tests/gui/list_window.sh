@@ -10,7 +10,8 @@
 #              rows first on the screen; Ctrl+C and the context menu copy a
 #              row's name and result
 #   bom        a folder whose one list starts with a byte-order mark and has
-#              CRLF lines: zelko-verify FOLDER opens it, all OK, in green
+#              CRLF lines: zelko-verify FOLDER opens it, all OK, in green;
+#              the program's icon in the title bar
 #   choice     which window a path opens: a list known by its content, a
 #              text file that is no list, FILE.md5 holding a digest alone,
 #              a folder with two lists
@@ -226,6 +227,12 @@ if wait_for "$log" '^totals ' 30 &&
    grep -qx 'verdict All 3 files are OK' "$log" && grep -q "^list 3 0 .*checksums.md5$" "$log" &&
    read_rects && shot_until bom 5000 shows_green_verdict; then
   pass "bom: the folder opens its list; all 3 files are OK, in green"
+  # The title bar's small icon is the program's (its seal's green).
+  read -r left top _ _ <<< "${rect[window]}"
+  icon_green=$(convert "$out/bom.png" -crop "28x28+$left+$top" +repage \
+    -alpha off -fuzz 10% -transparent 'rgb(18,138,62)' -alpha extract -negate -format '%[fx:mean]' info:)
+  if at_least "$icon_green" 0.02; then pass "bom: the program's icon in the title bar"
+  else fail "bom: no icon of the program's in the title bar ($icon_green)"; fi
 else
   fail "bom:" "$(grep '^\(list\|totals\|verdict\)' "$log" || true)"
 fi
