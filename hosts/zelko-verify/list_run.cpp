@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr unsigned MostDefaultJobs = 8;
-
 struct FileProgress {
     ListRun *run;
     FileRecord *file;
@@ -124,17 +122,6 @@ DWORD WINAPI RunList(void *parameter)
 }
 
 } // namespace
-
-unsigned DefaultJobs()
-{
-    DWORD_PTR processMask = 0, systemMask = 0;
-    unsigned processors = 0;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask)) {
-        for (; processMask != 0; processMask &= processMask - 1)
-            processors++;
-    }
-    return processors == 0 ? 1 : processors > MostDefaultJobs ? MostDefaultJobs : processors;
-}
 
 bool StartListRun(ListRun *run)
 {

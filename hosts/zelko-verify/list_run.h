@@ -57,10 +57,6 @@ struct ListRun {
     HANDLE thread = nullptr;
 };
 
-// The processors this process may run on, at most 8: beyond that a run is
-// bound by the disk.
-unsigned DefaultJobs();
-
 // Starts the run's thread, which reads the list, then verifies its files
 // on run->jobs workers; false when no thread could be made.
 bool StartListRun(ListRun *run);

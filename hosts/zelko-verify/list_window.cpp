@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "closing.h"
+#include "default_jobs.h"
 #include "list_run.h"
 #include "list_verdict.h"
 #include "list_window_ids.h"
