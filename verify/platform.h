@@ -10,7 +10,7 @@
 typedef intptr_t PlatformFile;
 constexpr PlatformFile InvalidFile = -1;
 
-enum SeekOrigin { SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEnd = 2 };
+enum SeekOrigin { SeekFromStart = 0, SeekFromEnd = 2 };
 
 // The caller's path in the form that the system's open takes. Both fields
 // belong to the platform; the run only passes the record along.

@@ -49,7 +49,7 @@ void CloseFile(PlatformFile file)
 int64_t FileSeek64(PlatformFile file, int64_t offset, SeekOrigin origin)
 {
     static_assert(sizeof(off_t) == 8, "64-bit file offsets");
-    static_assert(SeekFromStart == SEEK_SET && SeekFromCurrent == SEEK_CUR && SeekFromEnd == SEEK_END,
+    static_assert(SeekFromStart == SEEK_SET && SeekFromEnd == SEEK_END,
                   "origins are the system's own");
     return lseek(static_cast<int>(file), offset, static_cast<int>(origin));
 }

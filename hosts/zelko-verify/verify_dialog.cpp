@@ -5,7 +5,7 @@
 #include <shellapi.h>
 
 #include "digest_source.h"
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "path_text.h"
 #include "progress_text.h"
 #include "resource_ids.h"

@@ -34,10 +34,8 @@ files_root=$(mktemp -d /tmp/zelko-gui.XXXXXX)
 files="$files_root/Downloads"
 mkdir "$files"
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok: $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+source "$(dirname "$0")/../lib/tally.sh"
+source "$(dirname "$0")/../lib/wine.sh"
 
 # A prefix of the test's own: the settings below are not for the other tests.
 export ZELKO_WINEPREFIX="$out/wineprefix" WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
@@ -67,9 +65,6 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wineserver -w
-
-# wine shows the Linux root as drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 now_ms() { date +%s%3N; }
 
@@ -387,5 +382,5 @@ else
   fail "close: the program did not end after closing during a run"
 fi
 
-echo "$passed passed, $failed failed; screenshots in $out"
-[ "$failed" -eq 0 ]
+echo "screenshots in $out"
+finish

@@ -125,4 +125,4 @@ C
   fi
 fi
 
-finish "all $arch hosts built and verified"
+finish
