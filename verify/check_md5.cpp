@@ -41,7 +41,7 @@ void ReleaseCallResources(void *state)
     if (held->stubHeld)
         ReleaseProgressStub(&held->stub);
     if (held->readBuffer != nullptr)
-        ReleasePages(held->readBuffer, held->pieceSize);
+        ReleaseReadBuffer(held->readBuffer, held->pieceSize);
     if (held->file != InvalidFile)
         CloseFile(held->file);
     if (held->pathHeld)
@@ -71,7 +71,8 @@ void ReadAndHashChunk(const CallState *held, MD5_CTX *context, uint32_t request)
 
 // Reads the file from its start, size bytes in chunks of chunkSize, hashing
 // what the reads deliver and reporting progress after every chunk. The digest
-// covers only the bytes delivered.
+// covers only the bytes delivered, and counts only for a file that ends
+// where it was measured to end.
 void HashAndCompare(void *run)
 {
     CallState *held = static_cast<CallState *>(run);
@@ -94,31 +95,33 @@ void HashAndCompare(void *run)
         remaining -= request;
     } while (remaining != 0);
 
+    // A file that goes on past its measured size was not read to its end.
+    if (!FileHasEnded(held->file))
+        return;
     MD5Digest computed;
     MD5Final(&computed, &context);
     held->matches = DigestsEqual(computed, held->expected);
 }
 
-// Measures the open file, obtains what the reads need and runs them.
+// Obtains what the reads of the open file need and runs them.
 bool VerifyOpenFile(CallState *held, const ProgressCallback &callback)
 {
     // A size that cannot be measured is no size: a negative one would ask
     // for reads larger than the buffer.
-    const int64_t size = FileSeek64(held->file, 0, SeekFromEnd);
+    const int64_t size = held->size;
     if (size < 0)
         return false;
-    held->size = size;
     held->chunkSize = size > LargeFileThreshold ? LargeChunkSize : SmallChunkSize;
     const uint32_t platformPiece = ReadPieceSize();
     held->pieceSize = platformPiece < held->chunkSize ? platformPiece : held->chunkSize;
 
     ObtainProgressStub(&held->stub, callback.ProgressCode);
     held->stubHeld = true;
-    held->readBuffer = static_cast<unsigned char *>(AllocatePages(held->pieceSize));
+    held->readBuffer = static_cast<unsigned char *>(AllocateReadBuffer(held->pieceSize));
     if (held->readBuffer == nullptr)
         return false;
 
-    FileSeek64(held->file, 0, SeekFromStart);
+    RewindFile(held->file);
     FillProgressStub(&held->stub, callback);
     RunReleasingOnUnwind(HashAndCompare, held, ReleaseCallResources, held);
     return held->matches;
@@ -135,7 +138,8 @@ extern "C" bool ZELKO_API CheckMD5(const char *FileName, const char *ExpectedTex
     bool matches = false;
     if (PrepareSystemPath(FileName, &held.path)) {
         held.pathHeld = true;
-        held.file = OpenForReading(&held.path);
+        held.size = -1;
+        held.file = OpenForReading(&held.path, &held.size);
         if (held.file != InvalidFile)
             matches = VerifyOpenFile(&held, ProgressCallback{ProgressCode, ProgressObject});
     }
