@@ -6,7 +6,8 @@
 # Usage: tests/run_valgrind.sh [BUILD_DIR]     (default build/native)
 set -euo pipefail
 build=${1:-build/native}
-[ -f "$build/CTestTestfile.cmake" ] || { echo "usage: $0 [BUILD_DIR]   (a configured and built native tree)" >&2; exit 2; }
+[ -f "$build/CTestTestfile.cmake" ] ||
+  { echo "usage: $0 [BUILD_DIR]   (a configured and built native tree)" >&2; exit 2; }
 source "$(dirname "$0")/lib/tally.sh"
 
 options="--quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --track-fds=yes"

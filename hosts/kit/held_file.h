@@ -29,8 +29,8 @@ enum class HeldRead { Complete, Failed, Stopped };
 // Reads the file to its end into `context`. Between reads it asks
 // stopRequested(stopObject) whether to stop; Failed with the reason when a
 // read fails.
-HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *), const void *stopObject,
-                      std::string *reason);
+HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *),
+                      const void *stopObject, std::string *reason);
 
 void CloseHeldFile(const HeldFile &file);
 

@@ -53,8 +53,8 @@ int64_t HeldFileSize(const HeldFile &file)
     return fstat(Descriptor(file), &status) == 0 ? status.st_size : -1;
 }
 
-HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *), const void *stopObject,
-                      std::string *reason)
+HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *),
+                      const void *stopObject, std::string *reason)
 {
     std::vector<unsigned char> block(ReadBlockSize);
     for (;;) {
