@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the native tests labelled valgrind (zelko_native_test's VALGRIND)
 # under valgrind's memcheck, as ctest runs them; any error, leak or open
-# file descriptor left at exit fails the run. Tests that hash tens of
-# megabytes skip themselves under memcheck (tests/native/memcheck.h).
+# file descriptor left at exit fails the run. Tests that take minutes there
+# or count system calls skip themselves under memcheck
+# (tests/native/memcheck.h).
 # Usage: tests/run_valgrind.sh [BUILD_DIR]     (default build/native)
 set -euo pipefail
 build=${1:-build/native}

@@ -157,7 +157,6 @@ void UseNinePassFile()
 // The last stop refuses a file whose digest matches.
 TEST(CheckMD5Run, StopEndsTheRunAtOnceAndReleasesEverything)
 {
-    SKIP_UNDER_MEMCHECK("hashes nine passes of a 32 MiB file");
     for (size_t stopAt : {1, 5, 9}) {
         UseNinePassFile();
         Recorder recorder;
@@ -381,7 +380,6 @@ bool ThrowAtCall(void *object, int32_t)
 // everything it held; nothing is read after it.
 TEST(CheckMD5Run, ExceptionFromTheMethodPassesThroughAndReleasesEverything)
 {
-    SKIP_UNDER_MEMCHECK("hashes nine passes of a 32 MiB file");
     for (size_t throwAt : {1, 5, 9}) {
         UseNinePassFile();
         Recorder recorder;

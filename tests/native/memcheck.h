@@ -1,6 +1,7 @@
 // Under valgrind's memcheck, a test that hashes tens of megabytes takes
-// minutes and exercises no code that a smaller one does not; such a test
-// skips itself there, by what it does, so that renaming it changes nothing.
+// minutes and exercises no code that a smaller one does not, and a count of
+// the process's system calls includes valgrind's own: such a test skips
+// itself there, saying why, so that renaming it changes nothing.
 #ifndef ZELKO_TESTS_MEMCHECK_H
 #define ZELKO_TESTS_MEMCHECK_H
 
