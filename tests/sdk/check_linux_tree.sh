@@ -55,7 +55,7 @@ expect "find_package(zelko $((major + 1))) refused" refused \
   "$(cmake -S "$source_dir/tests/sdk/consumer" -B "$work/cmake-newer" -G Ninja "-DCMAKE_PREFIX_PATH=$tree" \
        "-DZELKO_REQUIRED_VERSION=$((major + 1))" > "$work/cmake-newer.log" 2>&1 || echo refused)"
 
-export PKG_CONFIG_PATH=$tree/lib/pkgconfig
+export PKG_CONFIG_PATH=$tree/$libdir/pkgconfig
 expect "pkg-config --modversion zelko" "$version" "$(pkg-config --modversion zelko)"
 # shellcheck disable=SC2046 # pkg-config's flags are words
 cc -Wall -Wextra -Werror -o "$work/pkg-config-consumer" "$source_dir/tests/sdk/consumer/consumer.c" \
