@@ -24,10 +24,12 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=usr/lib/$multiarch
 deb() { echo "$release/${1}_${debian_version}_$arch.deb"; }
 packages=(libzelko0 libzelko-dev zelko-check)
+debs=()
 for package in "${packages[@]}"; do
+  debs+=("$(deb "$package")")
   expect "$package: built" yes "$([ -f "$(deb "$package")" ] && echo yes || echo no)"
 done
-[ "$failures" -eq 0 ] || finish "packages missing"
+[ "$failures" -eq 0 ] || finish "-"
 
 field() { dpkg-deb --field "$(deb "$1")" "$2"; }
 # The package's files and links (path, or path -> target), sorted.
@@ -85,8 +87,7 @@ expect "libzelko0: ldconfig trigger" "activate-noawait ldconfig" \
   "$(grep -v '^#' "$work/control-libzelko0/triggers")"
 expect "libzelko0: shlibs" "libzelko 0 libzelko0 (>= $version)" "$(cat "$work/control-libzelko0/shlibs")"
 
-lintian_output=$(cd "$release" && lintian --pedantic --display-info --display-experimental --show-overrides \
-                   $(for p in "${packages[@]}"; do basename "$(deb "$p")"; done) 2>&1 |
+lintian_output=$(lintian --pedantic --display-info --display-experimental --show-overrides "${debs[@]}" 2>&1 |
                  grep -v '^running with root privileges' || true)
 echo "lintian --pedantic:"
 sed 's/^/  /' <<<"$lintian_output"
@@ -98,7 +99,7 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/d
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg_root=(dpkg "--root=$root" --force-depends --log=/dev/null)
 [ "$(id -u)" -eq 0 ] || dpkg_root+=(--force-not-root)
-run "dpkg --root: install the three packages" "${dpkg_root[@]}" -i $(for p in "${packages[@]}"; do deb "$p"; done)
+run "dpkg --root: install the three packages" "${dpkg_root[@]}" -i "${debs[@]}"
 expect "dpkg --root: installed" "ii ii ii " \
   "$(dpkg-query "--admindir=$root/var/lib/dpkg" -W -f '${db:Status-Abbrev}' "${packages[@]}" | tr '\n' ' ')"
 
