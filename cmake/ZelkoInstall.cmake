@@ -3,7 +3,8 @@
 #   Windows: bin/ZELKO.dll, bin/zelko-check.exe, bin/zelko-verify.exe,
 #            lib/ZELKO.lib (MSVC-style hosts), lib/libZELKO.dll.a (MinGW),
 #            lib/ZELKO.def,
-#            include/zelko/zelko.h, README.md (for host authors), LICENSE
+#            include/zelko/zelko.h, README.md (for host authors), LICENSE,
+#            CHANGELOG.md
 #   Linux (LIBDIR is GNUInstallDirs' lib folder: lib/<multiarch triple> for
 #   the prefix /usr, lib elsewhere):
 #            LIBDIR/libzelko.so.MAJOR..., bin/zelko-check,
@@ -47,7 +48,7 @@ if(WIN32)
   string(REGEX REPLACE "\n## .*" "" host_authors "${CMAKE_MATCH_1}")
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sdk-readme/README.md
        CONTENT "# ZELKO ${PROJECT_VERSION} for Windows hosts\n\n${host_authors}")
-  install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE DESTINATION . COMPONENT Common)
+  install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE CHANGELOG.md DESTINATION . COMPONENT Common)
 else()
   set_target_properties(zelko PROPERTIES
     VERSION ${PROJECT_VERSION}
