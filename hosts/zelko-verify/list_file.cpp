@@ -1,7 +1,7 @@
 #include "list_file.h"
 
 #include "check_list.h"
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "path_text.h"
 
 namespace {

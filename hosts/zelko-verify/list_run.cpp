@@ -1,7 +1,7 @@
 #include "list_run.h"
 
 #include "file_check.h"
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "text_windows.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "closing.h"
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "list_file.h"
 #include "list_look_up.h"
 #include "pasted_digest.h"

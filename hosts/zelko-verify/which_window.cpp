@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "list_file.h"
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "path_text.h"
 
 namespace {

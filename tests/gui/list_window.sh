@@ -389,5 +389,5 @@ else
 fi
 close_with_esc dpi
 
-echo "$passed passed, $failed failed; screenshots in $out"
-[ "$failed" -eq 0 ]
+echo "screenshots in $out"
+finish

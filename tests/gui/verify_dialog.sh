@@ -432,5 +432,5 @@ fi
 if [ "$status" = 1 ]; then pass "no-library: the program ends with status 1"
 else fail "no-library: status $status"; fi
 
-echo "$passed passed, $failed failed; screenshots in $out"
-[ "$failed" -eq 0 ]
+echo "screenshots in $out"
+finish
