@@ -241,6 +241,11 @@ void AddColumns(Window *window)
 void SetRunning(Window *window, bool running)
 {
     window->running = running;
+    // A button about to be disabled must not keep the focus, or the keys
+    // (Esc among them) would reach nothing.
+    const HWND focus = GetFocus();
+    if (running && (focus == Item(window, IDC_LIST_BROWSE) || focus == Item(window, IDOK)))
+        SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Files(window)), TRUE);
     EnableWindow(Item(window, IDC_LIST_BROWSE), !running);
     DragAcceptFiles(window->dialog, !running);
     EnableWindow(Item(window, IDOK), !running && window->run != nullptr);
@@ -550,22 +555,20 @@ void CloseWindow(Window *window)
     EndDialog(window->dialog, IDCANCEL);
 }
 
-// A check list opens here; another file goes to the single-file dialog.
+// A list known by its name opens here, and its run's thread reads it.
+// Anything else the program looks at once this window has closed, off any
+// window: a list known by its content, a file for the single-file dialog,
+// a folder's one list.
 void Choose(Window *window, const std::wstring &path)
 {
-    const WindowChoice choice = ChooseWindow(path);
-    switch (choice.kind) {
-    case WindowKind::List:
-        OpenList(window, choice.path);
-        break;
-    case WindowKind::SingleFile:
-        OpenNext(choice.path);
-        CloseWindow(window);
-        break;
-    case WindowKind::Refused:
-        MessageBoxW(window->dialog, choice.message.c_str(), ProgramName, MB_OK | MB_ICONINFORMATION);
-        break;
+    const std::wstring unquoted = UnquotedPath(path);
+    std::wstring full;
+    if (NamedLikeList(unquoted) && FullPath(unquoted, &full)) {
+        OpenList(window, full);
+        return;
     }
+    OpenNext(unquoted);
+    CloseWindow(window);
 }
 
 void Browse(Window *window)

@@ -11,7 +11,7 @@
 #              row's name and result
 #   bom        a folder whose one list starts with a byte-order mark and has
 #              CRLF lines: zelko-verify FOLDER opens it, all OK, in green;
-#              the program's icon in the title bar
+#              the program's icon in the title bar; Browse opens another list
 #   choice     which window a path opens: a list known by its content, a
 #              text file that is no list, FILE.md5 holding a digest alone,
 #              a folder with two lists
@@ -112,9 +112,10 @@ done
     [ "$i" -ne 100 ] || echo 'this line is no checksum line'
     [ "$i" -ne 200 ] || echo 'd41d8cd98f00b204e9800998ecf8427e'
   done > MD5SUMS
+  # Each first byte replaced by its complement, which always differs.
   for damaged in part-017.bin docs/part-150.bin 'Übersicht 2024.pdf'; do
-    printf '\x5a' | dd of="$damaged" bs=1 seek=0 conv=notrunc status=none
-    printf '\xa5' | dd of="$damaged" bs=1 seek=0 conv=notrunc status=none
+    first=$(od -An -tu1 -N1 "$damaged" | tr -d ' ')
+    printf "\\x$(printf '%02x' $((255 - first)))" | dd of="$damaged" bs=1 seek=0 conv=notrunc status=none
   done
   rm 'gone 1.zip' gone-2.zip gone-3.zip docs/part-040.bin
   rm old-build.bin
@@ -236,6 +237,22 @@ if wait_for "$log" '^totals ' 30 &&
 else
   fail "bom:" "$(grep '^\(list\|totals\|verdict\)' "$log" || true)"
 fi
+# Browse in the list window: another list opens in the same window.
+xdotool key alt+b
+chooser=$(find_window '^Choose the check list to verify$' 30) || true
+if [ -n "$chooser" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool type --delay 5 "$(windows_path "$release/MD5SUMS")"
+  xdotool key Return
+  # held.iso is no longer held, so only the folder could not be read.
+  if wait_for "$log" '^verdict 3 of 300 files do not match, 1 could not be read, 4 are missing$' 30; then
+    pass "bom: Browse opens another list in the window"
+  else fail "bom: the list chosen with Browse was not verified"; fi
+else
+  fail "bom: Alt+B did not open the Open dialog"
+fi
+point_at verdict
 close_with_esc bom
 
 # --- choice: which window a path opens ------------------------------------
