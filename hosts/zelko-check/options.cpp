@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "output.h"
@@ -93,7 +94,7 @@ int FindLongOption(const std::string &written, const std::string &name, std::str
     if (matches.empty()) {
         *message = "unrecognized option '" + written + "'";
     } else {
-        *message = "option '--" + name + "' is ambiguous; possibilities:";
+        *message = "option '" + written + "' is ambiguous; possibilities:";
         for (int i : matches)
             *message += std::string(" '--") + LongOptions[i].name + "'";
     }
@@ -147,6 +148,9 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
 {
     int binary = -1; // -1 when neither --binary nor --text
     bool tag = false, zero = false;
+    // As getopt_long: with POSIXLY_CORRECT set, the first operand ends the
+    // options.
+    const bool operandEndsOptions = getenv("POSIXLY_CORRECT") != nullptr;
     for (size_t i = 0; i < arguments.size(); i++) {
         const std::string &argument = arguments[i];
         if (argument == "--") {
@@ -154,6 +158,10 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
             break;
         }
         if (argument.size() < 2 || argument[0] != '-') {
+            if (operandEndsOptions) {
+                options->operands.insert(options->operands.end(), arguments.begin() + i, arguments.end());
+                break;
+            }
             options->operands.push_back(argument);
             continue;
         }

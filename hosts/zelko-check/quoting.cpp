@@ -71,24 +71,24 @@ std::string ResultName(const std::string &name)
     return escaped;
 }
 
-std::string QuotedName(const std::string &name)
-{
-    if (!NeedsQuotes(name))
-        return name;
+namespace {
 
-    // Inside single quotes; what cannot stand there goes in a $'...' part.
+// The name inside single quotes, what cannot stand there in $'...' parts.
+// `inEscapes` is whether the text starts inside such a part; at the end it
+// tells whether the text ended in one.
+std::string ShellQuoted(const std::string &name, bool *inEscapes, bool *sawApostrophe, bool *doubleQuotesWillDo)
+{
     std::string quoted = "'";
-    bool inEscapes = false, sawApostrophe = false, doubleQuotesWillDo = true;
     auto escape = [&](const std::string &text) {
-        if (!inEscapes)
+        if (!*inEscapes)
             quoted += "'$'";
-        inEscapes = true;
+        *inEscapes = true;
         quoted += "\\" + text;
     };
     auto plain = [&](const std::string &text) {
-        if (inEscapes)
+        if (*inEscapes)
             quoted += "''";
-        inEscapes = false;
+        *inEscapes = false;
         quoted += text;
     };
     for (size_t i = 0; i < name.size();) {
@@ -97,30 +97,46 @@ std::string QuotedName(const std::string &name)
         const size_t length = EscapeLetter(c) != 0 ? 1 : CharacterLength(name, i, &printable);
         if (EscapeLetter(c) != 0) {
             escape(std::string(1, EscapeLetter(c)));
-            doubleQuotesWillDo = false;
+            *doubleQuotesWillDo = false;
         } else if (!printable) {
             for (size_t j = i; j < i + length; j++) {
                 const unsigned char byte = static_cast<unsigned char>(name[j]);
                 escape({static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
                         static_cast<char>('0' + (byte & 7))});
             }
-            doubleQuotesWillDo = false;
+            *doubleQuotesWillDo = false;
         } else if (c == '\'') {
             // Closes the quotes, an escaped apostrophe, opens them again.
             quoted += "'\\''";
-            inEscapes = false;
-            sawApostrophe = true;
+            *inEscapes = false;
+            *sawApostrophe = true;
         } else {
             plain(name.substr(i, length));
             // Double quotes would let these through to the shell.
             const bool special = IsShellSpecial(c) || ((c == '#' || c == '~') && i != 0) ||
                                  ((c == '{' || c == '}') && name.size() != 1);
             if (length == 1 && special)
-                doubleQuotesWillDo = false;
+                *doubleQuotesWillDo = false;
         }
         i += length;
     }
-    if (sawApostrophe && doubleQuotesWillDo)
-        return "\"" + name + "\"";
     return quoted + "'";
+}
+
+} // namespace
+
+std::string QuotedName(const std::string &name)
+{
+    if (!NeedsQuotes(name))
+        return name;
+    bool inEscapes = false, sawApostrophe = false, doubleQuotesWillDo = true;
+    const std::string quoted = ShellQuoted(name, &inEscapes, &sawApostrophe, &doubleQuotesWillDo);
+    if (!sawApostrophe)
+        return quoted;
+    if (doubleQuotesWillDo)
+        return "\"" + name + "\"";
+    // md5sum writes such a name a second time, starting in the state the
+    // first writing ended in: after a final $'...' part, a '' before the
+    // first plain character, or no $' before a first escape.
+    return ShellQuoted(name, &inEscapes, &sawApostrophe, &doubleQuotesWillDo);
 }
