@@ -71,6 +71,31 @@ std::string ResultName(const std::string &name)
     return escaped;
 }
 
+std::string TerminalName(const std::string &name)
+{
+    std::string shown;
+    bool escaped = false;
+    for (size_t i = 0; i < name.size();) {
+        bool printable = true;
+        const size_t length = CharacterLength(name, i, &printable);
+        if (printable && EscapeLetter(name[i]) == 0) {
+            shown += name[i] == '\\' ? "\\\\" : name.substr(i, length);
+        } else if (EscapeLetter(name[i]) != 0) {
+            shown += std::string("\\") + EscapeLetter(name[i]);
+            escaped = true;
+        } else {
+            for (size_t j = i; j < i + length; j++) {
+                const unsigned char byte = static_cast<unsigned char>(name[j]);
+                shown += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                          static_cast<char>('0' + (byte & 7))};
+            }
+            escaped = true;
+        }
+        i += length;
+    }
+    return escaped ? shown : name;
+}
+
 namespace {
 
 // The name inside single quotes, what cannot stand there in $'...' parts.
