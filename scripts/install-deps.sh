@@ -18,6 +18,9 @@ packages=(
   # file: CPack's Debian package reads each installed file's type with it.
   lld llvm pkgconf dpkg-dev file unzip
   xvfb xdotool imagemagick fonts-wine
+  # strace injects read errors into the tool and md5sum alike; python3 runs
+  # the differential fuzzer of zelko-check.
+  strace python3
 )
 
 as_root() {
