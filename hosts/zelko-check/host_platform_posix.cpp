@@ -242,7 +242,7 @@ size_t CharacterLength(const std::string &text, size_t at, bool *printable)
     return length;
 }
 
-bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason)
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason, bool *)
 {
     if (path == "-")
         return StandardInputFileName(fileName, reason);

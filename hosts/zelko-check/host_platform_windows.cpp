@@ -68,6 +68,25 @@ bool SystemPath(const std::string &path, std::wstring *systemPath, std::string *
     return true;
 }
 
+// Whether a part of the path between separators is longer than a file
+// system allows: the system would call such a name not found. NTFS, FAT's
+// long names, exFAT and ReFS all allow 255 UTF-16 units.
+constexpr size_t LongestComponent = 255;
+
+bool HasTooLongComponent(const std::wstring &systemPath)
+{
+    size_t start = StartsWith(systemPath, LiteralPrefix) ? wcslen(LiteralPrefix) : 0;
+    while (start <= systemPath.size()) {
+        size_t end = systemPath.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos)
+            end = systemPath.size();
+        if (end - start > LongestComponent)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -136,11 +155,22 @@ size_t CharacterLength(const std::string &text, size_t at, bool *printable)
     return length;
 }
 
-bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason)
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason, bool *missing)
 {
+    // Windows drops a name's trailing blanks: an empty or blank name would
+    // become the folder itself. Like "" on POSIX systems, it names no file.
+    if (path.find_first_not_of(' ') == std::string::npos) {
+        *reason = SystemReason(ERROR_FILE_NOT_FOUND, L"");
+        *missing = true;
+        return false;
+    }
     std::wstring systemPath;
     if (!SystemPath(path, &systemPath, reason))
         return false;
+    if (HasTooLongComponent(systemPath)) {
+        *reason = "File name too long";
+        return false;
+    }
     // UTF-8 under the tool's manifest; on an older Windows the ANSI code
     // page may not hold every name.
     return ActiveCodePageName(LibraryName(systemPath), fileName, reason);

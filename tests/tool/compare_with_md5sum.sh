@@ -101,6 +101,8 @@ invalid_short_option ~ all ~~~~ -cx list
 options_after_operands ~ all ~ put f ''; sums f > f.md5 ~~~ f.md5 -c --quiet
 options_after_operands_posixly_correct ~ all ~ put f foo; put f.md5 "$e  f\n"; export POSIXLY_CORRECT=1 ~~~ -c f.md5 --quiet --status
 operand_dash_posixly_correct ~ all ~ put f ''; sums f > f.md5; export POSIXLY_CORRECT=1 ~ f.md5 ~~ -c - --status
+empty_and_blank_names ~ all ~ put f ''; put l.md5 "MD5 () = $e\n$e   \n$e  f\n" ~~~ -c l.md5
+empty_and_blank_names_ignore_missing ~ all ~ put f ''; put l.md5 "MD5 () = $e\n$e   \n$e  f\n" ~~~ -c --ignore-missing l.md5
 component_too_long ~ all ~ put f ''; put l.md5 "$e  $(printf 'a%.0s' {1..300})\n$e  f\n" ~~~ -c l.md5
 component_too_long_ignore_missing ~ all ~ put f ''; put l.md5 "$e  $(printf 'a%.0s' {1..300})\n$e  f\n" ~~~ -c --ignore-missing l.md5
 double_dash ~ all ~ put ./-q ''; sums -- -q > f.md5 ~~~ -c -- f.md5
