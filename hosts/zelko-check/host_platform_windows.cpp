@@ -10,6 +10,10 @@
 namespace {
 
 volatile LONG interrupted = 0;
+// The thread that reads the lists, and whether it is inside ReadList: a
+// read of a pipe waits for its writer, and only cancelling it ends that.
+HANDLE listThread = nullptr;
+volatile LONG readingList = 0;
 
 // A name in this form is one that the system takes literally already.
 const wchar_t LiteralPrefix[] = L"\\\\?\\";
@@ -20,6 +24,12 @@ BOOL WINAPI OnConsoleControl(DWORD event)
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
     InterlockedExchange(&interrupted, 1);
+    // The reader looks at the flag after it says it is reading: it either
+    // sees it, or is about to wait, or waits. Cancel until it no longer is
+    // reading or a wait was cancelled.
+    while (listThread != nullptr && InterlockedCompareExchange(&readingList, 0, 0) != 0 &&
+           !CancelSynchronousIo(listThread))
+        Sleep(1);
     return TRUE;
 }
 
@@ -124,6 +134,9 @@ unsigned ProcessorsAvailable()
 
 void CatchInterrupt()
 {
+    // CatchInterrupt is called on the thread that goes on to read the lists.
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &listThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
@@ -214,10 +227,14 @@ ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reas
     const HANDLE handle = reinterpret_cast<HANDLE>(list);
     DWORD got = 0;
     const DWORD request = size > ReadBlockSize ? ReadBlockSize : static_cast<DWORD>(size);
-    if (ReadFile(handle, buffer, request, &got, nullptr))
+    InterlockedExchange(&readingList, 1);
+    const BOOL read = !InterruptRequested() && ReadFile(handle, buffer, request, &got, nullptr);
+    const DWORD error = read ? NO_ERROR : GetLastError();
+    InterlockedExchange(&readingList, 0);
+    if (read)
         return got;
-    const DWORD error = GetLastError();
-    // The writer of a pipe has gone: that is its end.
+    // The writer of a pipe has gone: that is its end. Ctrl-C cancelled the
+    // wait (ERROR_OPERATION_ABORTED) or came before it.
     if (error == ERROR_BROKEN_PIPE || InterruptRequested())
         return 0;
     *reason = SystemReason(error, L"");
