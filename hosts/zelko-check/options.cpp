@@ -50,7 +50,8 @@ void PrintHelp()
            "With FILE and DIGEST, check one file against 32 hexadecimal digits.\n"
            "With -c, check every file of each LIST as md5sum -c does; LISTs are what\n"
            "md5sum and md5sum --tag write. Paths in a list are relative to the working\n"
-           "directory. With no LIST, or when LIST is -, read standard input.\n"
+           "directory. With no LIST, or when LIST is -, read standard input; a - in a\n"
+           "LIST reads standard input on from where it stands.\n"
            "\n"
            "  -c, --check          read digests and paths from the LISTs and check them\n"
            "      --ignore-missing don't fail or report status for missing files\n"
@@ -74,7 +75,8 @@ void PrintHelp()
            "byte-order mark at the start of a list is skipped.\n"
            "\n"
            "Exit status: 0 when every file is OK, 1 when any failed or could not be read\n"
-           "and for usage errors, 130 when interrupted by Ctrl-C.\n");
+           "and for usage errors. Ctrl-C ends the tool by SIGINT (130 on Windows) once\n"
+           "the files in progress are reported as interrupted.\n");
 }
 
 // Finds a long option by its name or an abbreviation of it; -1 with the
