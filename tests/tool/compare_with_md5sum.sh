@@ -127,7 +127,7 @@ closed_standard_input_dash_entry ~ posix ~ put L0 "$e  -\n" ~ closed ~~ -c L0
 closed_standard_input_dash_entry_and_list ~ posix ~ put L0 "$e  -\n" ~ closed ~~ -c L0 -
 dash_entries_read_on ~ posix ~ put f abc; { sums f; sums f; echo "$e  -"; } | sed 's/  f$/  -/' > L ~ f ~~ -c L
 dash_entry_at_an_offset ~ posix ~ put g xxabc; put f abc; { sums f; echo "$e  -"; } | sed 's/  f$/  -/' > L ~ g+2 ~~ -c L
-dash_entry_then_standard_input_list ~ posix ~ put f abc; sums f | sed 's/  f$/  -/' > L0 ~ f ~~ -c L0 -
+dash_entry_then_standard_input_list ~ posix ~ put f ''; sums f > s.md5; md5sum < s.md5 > L0 ~ s.md5 ~~ -c L0 -
 dash_entry_between_files ~ posix ~ put f abc; put h x; { sums h; sums f | sed 's/  f$/  -/'; sums h; echo "$e  -"; } > L ~ f ~~ -c L
 closed_standard_input_dash ~ posix ~~ closed ~~ -c -
 write_error_full_disk ~ all ~ put f ''; sums f > f.md5 ~~ full ~ -c f.md5
