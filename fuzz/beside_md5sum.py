@@ -217,14 +217,19 @@ class Case:
 
 def run(command, folder, case, arguments, strace):
     env = dict(os.environ, LC_ALL="C.UTF-8", **case.env)
+    # A sanitized build lets a shim come before its runtime, and finds no
+    # leaks under ptrace.
+    sanitizer = [env["ASAN_OPTIONS"]] if env.get("ASAN_OPTIONS") else []
     prefix = []
     if case.fault is not None and strace:
         name, times = case.fault
         when = "1" if times == "once" and strace == "tool" else "1+"
         prefix = ["strace", "-f", "-qq", "-o", "/dev/null", "-P", os.path.join(folder, name), "-e", "trace=read",
                   "-e", "inject=read:error=EIO:when=" + when]
+        env["ASAN_OPTIONS"] = ":".join(sanitizer + ["detect_leaks=0"])
     if case.race is not None and strace == "tool":
-        env.update(LD_PRELOAD=case.race_shim, ZELKO_RACE=case.race[1],
+        env.update(LD_PRELOAD=case.race_shim, ASAN_OPTIONS=":".join(sanitizer + ["verify_asan_link_order=0"]),
+                   ZELKO_RACE=case.race[1],
                    ZELKO_RACE_FILE=os.path.join(folder, case.race[0]).decode(errors="surrogateescape"))
     stdin = subprocess.DEVNULL
     if case.stdin is not None:

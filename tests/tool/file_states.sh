@@ -11,6 +11,11 @@ shim=$(realpath "$1"); shift
 source "$(dirname "$0")/harness.sh"
 e=d41d8cd98f00b204e9800998ecf8427e
 
+# A sanitized build lets a shim come before its runtime, and finds no
+# leaks under ptrace.
+sanitized_with_shim=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+sanitized_under_strace=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
 check() { # name, condition...
   local name=$1; shift
   if "$@"; then pass "$name"; else fail "$name"; fi
@@ -44,7 +49,8 @@ raced() { # race, list, tool arguments...
   local race=$1 list=$2; shift 2
   printf 'content\n' > victim
   status=0
-  ZELKO_RACE=$race ZELKO_RACE_FILE=$PWD/victim LD_PRELOAD=$shim "${tool[@]}" -c "$@" "$list" \
+  ZELKO_RACE=$race ZELKO_RACE_FILE=$PWD/victim LD_PRELOAD=$shim ASAN_OPTIONS=$sanitized_with_shim \
+    "${tool[@]}" -c "$@" "$list" \
     > raced.out 2> raced.err || status=$?
 }
 md5sum_of() { printf '%s  victim\n' "$(printf "$1" | md5sum | cut -c1-32)"; }
@@ -74,7 +80,8 @@ printf 'content\n' > victim
 injected() { # which reads, command...
   local when=$1; shift
   status=0
-  strace -f -qq -o /dev/null -P "$PWD/victim" -e trace=read -e inject=read:error=EIO:when="$when" "$@" \
+  ASAN_OPTIONS=$sanitized_under_strace strace -f -qq -o /dev/null -P "$PWD/victim" -e trace=read \
+    -e inject=read:error=EIO:when="$when" "$@" \
     > injected.out 2> injected.err || status=$?
   sed -i 's/^md5sum:/zelko-check:/' injected.err
 }

@@ -53,7 +53,8 @@ check "the shell ended by the signal too (status $status)" test "$status" -eq 13
 mkfifo held
 exec 5<> held
 status=0
-LD_PRELOAD=$shim timeout 20 env --default-signal=INT "${tool[@]}" -c < held > late.out 2> late.err || status=$?
+# (A sanitized build lets the shim come before its runtime.)
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 LD_PRELOAD=$shim timeout 20 env --default-signal=INT "${tool[@]}" -c < held > late.out 2> late.err || status=$?
 exec 5>&-
 check "a SIGINT just before the wait for the list ends it (status $status, 124 is the time limit)" test "$status" -eq 130
 check "nothing is reported for a list cut short ($(cat late.err))" test ! -s late.err
