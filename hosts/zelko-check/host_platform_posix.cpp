@@ -129,9 +129,9 @@ bool StandardInputFileName(std::string *fileName, std::string *reason)
     }
     const off_t offset = lseek(STDIN_FILENO, 0, SEEK_CUR);
     if (offset == 0) {
-        // The library's own opening starts where standard input stands;
-        // what it reads is what md5sum would have read, so standard input
-        // now stands at its end.
+        // At its start, standard input holds what the library reads when
+        // it opens it by name: md5sum would read all of it, so standard
+        // input now stands at its end.
         lseek(STDIN_FILENO, 0, SEEK_END);
         *fileName = "/dev/stdin";
         return true;
