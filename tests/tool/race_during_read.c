@@ -12,6 +12,7 @@
 #include <string.h>
 #include <unistd.h>
 
+/* Read by every thread that reads; set once. */
 static int done;
 
 static int NamesTarget(int fd, const char *target)
@@ -29,8 +30,8 @@ ssize_t read(int fd, void *buffer, size_t size)
 {
     ssize_t (*next)(int, void *, size_t) = (ssize_t (*)(int, void *, size_t))dlsym(RTLD_NEXT, "read");
     const char *target = getenv("ZELKO_RACE_FILE"), *race = getenv("ZELKO_RACE");
-    if (!done && target != NULL && race != NULL && NamesTarget(fd, target)) {
-        done = 1;
+    if (target != NULL && race != NULL && !__atomic_load_n(&done, __ATOMIC_ACQUIRE) && NamesTarget(fd, target) &&
+        !__atomic_exchange_n(&done, 1, __ATOMIC_ACQ_REL)) {
         if (strcmp(race, "remove") == 0) {
             unlink(target);
         } else {

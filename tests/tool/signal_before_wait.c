@@ -14,10 +14,9 @@ static int raised;
 static void RaiseBeforeWaitingOn(int fd)
 {
     struct stat status;
-    if (!raised && fd == STDIN_FILENO && fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) {
-        raised = 1;
+    if (fd == STDIN_FILENO && fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) &&
+        !__atomic_exchange_n(&raised, 1, __ATOMIC_ACQ_REL))
         raise(SIGINT);
-    }
 }
 
 ssize_t read(int fd, void *buffer, size_t size)
