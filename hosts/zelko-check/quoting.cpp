@@ -21,6 +21,14 @@ char EscapeLetter(char c)
     }
 }
 
+// The byte's three octal digits, as an escape writes them.
+std::string OctalDigits(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return {static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+            static_cast<char>('0' + (byte & 7))};
+}
+
 // A shell's own characters, besides the blank, the apostrophe and the
 // controls (never a NUL, which strchr would find).
 bool IsShellSpecial(char c)
@@ -84,11 +92,8 @@ std::string TerminalName(const std::string &name)
             shown += std::string("\\") + EscapeLetter(name[i]);
             escaped = true;
         } else {
-            for (size_t j = i; j < i + length; j++) {
-                const unsigned char byte = static_cast<unsigned char>(name[j]);
-                shown += {'\\', static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
-                          static_cast<char>('0' + (byte & 7))};
-            }
+            for (size_t j = i; j < i + length; j++)
+                shown += "\\" + OctalDigits(name[j]);
             escaped = true;
         }
         i += length;
@@ -124,11 +129,8 @@ std::string ShellQuoted(const std::string &name, bool *inEscapes, bool *sawApost
             escape(std::string(1, EscapeLetter(c)));
             *doubleQuotesWillDo = false;
         } else if (!printable) {
-            for (size_t j = i; j < i + length; j++) {
-                const unsigned char byte = static_cast<unsigned char>(name[j]);
-                escape({static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
-                        static_cast<char>('0' + (byte & 7))});
-            }
+            for (size_t j = i; j < i + length; j++)
+                escape(OctalDigits(name[j]));
             *doubleQuotesWillDo = false;
         } else if (c == '\'') {
             // Closes the quotes, an escaped apostrophe, opens them again.
