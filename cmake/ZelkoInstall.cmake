@@ -34,10 +34,6 @@ if(WIN32)
        CONTENT "# ZELKO ${PROJECT_VERSION} for Windows hosts\n\n${host_authors}")
   install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE DESTINATION . COMPONENT Common)
 else()
-  set_target_properties(zelko PROPERTIES
-    VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}
-    EXPORT_NAME zelko)
   install(TARGETS zelko EXPORT zelko-targets
           LIBRARY DESTINATION lib COMPONENT Binaries
           INCLUDES DESTINATION include)

@@ -19,7 +19,7 @@ for build in build/win32 build/native; do
     { cat "$build/cpack.log" >&2; exit 1; }
 done
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/native/CMakeCache.txt)
+version=$(cmake -P cmake/ZelkoVersion.cmake) # from verify/zelko.h, as the build takes it
 zip=build/win32/packages/ZELKO-$version-windows.zip
 deb=build/native/packages/zelko_${version}_amd64.deb
 tests/sdk/check_packages.sh "$zip" "$deb" "$version" build/win32/package-test \

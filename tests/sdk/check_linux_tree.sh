@@ -17,46 +17,46 @@ major=${version%%.*}
 
 
 # The exported targets' per-configuration file is named for the build type.
-expect "installed files" \
+expect_equal "installed files" \
   "bin/zelko-check include/zelko/zelko.h lib/cmake/zelko/zelko-config-version.cmake lib/cmake/zelko/zelko-config.cmake lib/cmake/zelko/zelko-targets-CONFIGURATION.cmake lib/cmake/zelko/zelko-targets.cmake lib/libzelko.so lib/libzelko.so.$major lib/libzelko.so.$version lib/pkgconfig/zelko.pc share/doc/zelko/copyright" \
   "$(cd "$tree" && find . \( -type f -o -type l \) | sed 's|^\./||; s|zelko-targets-[a-z]*\.cmake|zelko-targets-CONFIGURATION.cmake|' |
      LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
-expect "libzelko.so -> libzelko.so.$major -> libzelko.so.$version" "libzelko.so.$major libzelko.so.$version" \
+expect_equal "libzelko.so -> libzelko.so.$major -> libzelko.so.$version" "libzelko.so.$major libzelko.so.$version" \
   "$(readlink "$tree/lib/libzelko.so") $(readlink "$tree/lib/libzelko.so.$major")"
-expect "SONAME" "libzelko.so.$major" \
+expect_equal "SONAME" "libzelko.so.$major" \
   "$(readelf -d "$tree/lib/libzelko.so.$version" | sed -n 's/.*Library soname: \[\(.*\)\]/\1/p')"
 for binary in bin/zelko-check "lib/libzelko.so.$version"; do
-  expect "$binary: stripped" "" \
+  expect_equal "$binary: stripped" "" \
     "$(readelf -S --wide "$tree/$binary" | grep -o -E '\.(debug_[a-z_]*|symtab)' | sort -u | tr '\n' ' ')"
 done
-expect "no installed file names the build folder" "" "$(grep -r -l -F "$build" "$tree" || true)"
-expect "license" "yes" "$(cmp -s "$source_dir/LICENSE" "$tree/share/doc/zelko/copyright" && echo yes)"
+expect_equal "no installed file names the build folder" "" "$(grep -r -l -F "$build" "$tree" || true)"
+expect_equal "license" "yes" "$(cmp -s "$source_dir/LICENSE" "$tree/share/doc/zelko/copyright" && echo yes)"
 
 printf 'abc' > "$work/abc"
 digest=900150983cd24fb0d6963f7d28e17f72
-expect "the moved tree's tool, with no environment variable" "$work/abc: OK" \
+expect_equal "the moved tree's tool, with no environment variable" "$work/abc: OK" \
   "$(env -u LD_LIBRARY_PATH "$tree/bin/zelko-check" "$work/abc" "$digest")"
-expect "zelko-check --version" "zelko-check (ZELKO) $version" \
+expect_equal "zelko-check --version" "zelko-check (ZELKO) $version" \
   "$("$tree/bin/zelko-check" --version | head -n 1)"
 
 consumer_expect() { # description, program
   local status=0 output
   output=$("$2" "$work/abc" "$digest") || status=$?
-  expect "$1" "0: ZELKO $version: $work/abc: OK after 1 progress calls" "$status: $output"
+  expect_equal "$1" "0: ZELKO $version: $work/abc: OK after 1 progress calls" "$status: $output"
 }
 cmake -S "$source_dir/tests/sdk/consumer" -B "$work/cmake-consumer" -G Ninja \
   "-DCMAKE_PREFIX_PATH=$tree" "-DZELKO_REQUIRED_VERSION=$version" > "$work/cmake-consumer.log"
 cmake --build "$work/cmake-consumer" >> "$work/cmake-consumer.log"
 consumer_expect "find_package(zelko $version) consumer" "$work/cmake-consumer/consumer"
-expect "find_package(zelko $((major + 1))) refused" refused \
+expect_equal "find_package(zelko $((major + 1))) refused" refused \
   "$(cmake -S "$source_dir/tests/sdk/consumer" -B "$work/cmake-newer" -G Ninja "-DCMAKE_PREFIX_PATH=$tree" \
        "-DZELKO_REQUIRED_VERSION=$((major + 1))" > "$work/cmake-newer.log" 2>&1 || echo refused)"
 
 export PKG_CONFIG_PATH=$tree/lib/pkgconfig
-expect "pkg-config --modversion zelko" "$version" "$(pkg-config --modversion zelko)"
+expect_equal "pkg-config --modversion zelko" "$version" "$(pkg-config --modversion zelko)"
 # shellcheck disable=SC2046 # pkg-config's flags are words
 cc -Wall -Wextra -Werror -o "$work/pkg-config-consumer" "$source_dir/tests/sdk/consumer/consumer.c" \
   $(pkg-config --cflags --libs zelko) "-Wl,-rpath,$(pkg-config --variable=libdir zelko)"
 consumer_expect "pkg-config --cflags --libs zelko consumer" "$work/pkg-config-consumer"
 
-finish "all Linux SDK checks passed"
+finish

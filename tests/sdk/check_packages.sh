@@ -15,11 +15,11 @@ source_dir=$(cd "$here/../.." && pwd)
 zip=$(realpath "$1") deb=$(realpath "$2") version=$3 work=$(fresh_folder "$4")
 version_info=$(realpath "$5") wine_run=$(realpath "$6")
 
-expect "zip name" "ZELKO-$version-windows.zip" "$(basename "$zip")"
+expect_equal "zip name" "ZELKO-$version-windows.zip" "$(basename "$zip")"
 unzip -q "$zip" -d "$work/zip"
 sdk=$work/zip/ZELKO-$version-windows
-expect "zip top level" "LICENSE README.md include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
-expect "zip README: the host authors' section" "## For host authors" \
+expect_equal "zip top level" "LICENSE README.md include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+expect_equal "zip README: the host authors' section" "## For host authors" \
   "$(grep -m 1 -x '## For host authors' "$sdk/README.md")"
 
 mkdir -p "$work/files"
@@ -27,22 +27,22 @@ printf 'abc' > "$work/files/abc"
 head -c 1000000 /dev/urandom > "$work/files/random.bin"
 (cd "$work/files" && md5sum abc random.bin > files.md5)
 for arch in x86 x64; do
-  run "zip $arch: the SDK folder" "$here/check_windows_tree.sh" "$arch" "$sdk/$arch" "$sdk" "$version" \
+  expect_success "zip $arch: the SDK folder" "$here/check_windows_tree.sh" "$arch" "$sdk/$arch" "$sdk" "$version" \
     "$source_dir" "$version_info" "$wine_run"
-  run "zip $arch: hosts of every toolchain" "$here/windows_hosts.sh" "$arch" "$sdk/include" "$sdk/$arch" \
+  expect_success "zip $arch: hosts of every toolchain" "$here/windows_hosts.sh" "$arch" "$sdk/include" "$sdk/$arch" \
     "$work/hosts-$arch" "$wine_run"
-  expect "zip $arch: zelko-check.exe -c files.md5" "abc: OK random.bin: OK" \
+  expect_equal "zip $arch: zelko-check.exe -c files.md5" "abc: OK random.bin: OK" \
     "$(cd "$work/files" && "$wine_run" "$sdk/$arch/bin/zelko-check.exe" -c files.md5 | tr -d '\r' | tr '\n' ' ' | sed 's/ $//')"
 done
 
-expect "deb name" "zelko_${version}_amd64.deb" "$(basename "$deb")"
+expect_equal "deb name" "zelko_${version}_amd64.deb" "$(basename "$deb")"
 fields=$(dpkg-deb --field "$deb" Package Version Architecture)
-expect "deb fields" "Package: zelko Version: $version Architecture: amd64" "$(tr '\n' ' ' <<<"$fields" | sed 's/ $//')"
-expect "deb depends on the C library" yes \
+expect_equal "deb fields" "Package: zelko Version: $version Architecture: amd64" "$(tr '\n' ' ' <<<"$fields" | sed 's/ $//')"
+expect_equal "deb depends on the C library" yes \
   "$(dpkg-deb --field "$deb" Depends | grep -q 'libc6' && echo yes || echo no)"
 dpkg-deb -x "$deb" "$work/deb"
-expect "deb holds /usr alone" usr "$(ls "$work/deb")"
-run "deb: the SDK under /usr" "$here/check_linux_tree.sh" "$work/deb/usr" "$version" "$source_dir/build" \
+expect_equal "deb holds /usr alone" usr "$(ls "$work/deb")"
+expect_success "deb: the SDK under /usr" "$here/check_linux_tree.sh" "$work/deb/usr" "$version" "$source_dir/build" \
   "$work/deb-checks"
 
-finish "all package checks passed"
+finish

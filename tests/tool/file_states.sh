@@ -16,10 +16,6 @@ e=d41d8cd98f00b204e9800998ecf8427e
 sanitized_with_shim=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 sanitized_under_strace=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-check() { # name, condition...
-  local name=$1; shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
 
 # A writer blocked in its open of a FIFO. Opening the FIFO to refuse it
 # would release the writer, and closing it unread would then kill it.
@@ -33,12 +29,11 @@ done
 printf '%s  fifo\n%s  /dev/zero\n' "$e" "$e" > special.md5
 status=0
 "${tool[@]}" -c special.md5 > special.out 2> special.err || status=$?
-check "a FIFO and a device are FAILED open or read (status $status)" \
-  test "$(cat special.out)" == $'fifo: FAILED open or read\n/dev/zero: FAILED open or read'
-check "with the reason ($(tr '\n' ' ' < special.err))" grep -qx 'zelko-check: fifo: not a regular file' special.err
+expect_equal "a FIFO and a device are FAILED open or read" $'fifo: FAILED open or read\n/dev/zero: FAILED open or read' "$(cat special.out)"
+expect_success "with the reason ($(tr '\n' ' ' < special.err))" grep -qx 'zelko-check: fifo: not a regular file' special.err
 # Still blocked in its open, the writer is released by this reader alone
 # and hands it what it wrote; the time limit only bounds a failure.
-check "the FIFO's writer still waits for a reader" test "$(timeout 10 cat fifo)" == data
+expect_equal "the FIFO's writer still waits for a reader" data "$(timeout 10 cat fifo)"
 wait "$writer" || true
 
 # Races at a known moment: the library's first read of victim grows it, or
@@ -57,21 +52,17 @@ md5sum_of() { printf '%s  victim\n' "$(printf "$1" | md5sum | cut -c1-32)"; }
 md5sum_of 'content\n' > matching.md5
 md5sum_of 'other\n' > mismatching.md5
 raced grow matching.md5
-check "a file grown during its check is FAILED (status $status, $(cat raced.out))" \
-  test "$status:$(cat raced.out)" == '1:victim: FAILED'
+expect_equal "a file grown during its check is FAILED" '1:victim: FAILED' "$status:$(cat raced.out)"
 raced remove mismatching.md5 --ignore-missing
-check "a mismatching file removed during its check is FAILED, never missing (status $status, $(cat raced.out))" \
-  test "$status:$(cat raced.out)" == '1:victim: FAILED'
+expect_equal "a mismatching file removed during its check is FAILED, never missing" '1:victim: FAILED' "$status:$(cat raced.out)"
 raced remove matching.md5
-check "a matching file removed during its check is OK (status $status, $(cat raced.out))" \
-  test "$status:$(cat raced.out)" == '0:victim: OK'
+expect_equal "a matching file removed during its check is OK" '0:victim: OK' "$status:$(cat raced.out)"
 
 # A file whose size the system reports as 0 but which has content.
 printf '%s  /proc/sys/kernel/ostype\n' "$e" > proc.md5
 status=0
 "${tool[@]}" -c proc.md5 > proc.out 2> proc.err || status=$?
-check "a file of reported size 0 with content is FAILED (status $status, $(cat proc.out))" \
-  test "$status:$(cat proc.out)" == '1:/proc/sys/kernel/ostype: FAILED'
+expect_equal "a file of reported size 0 with content is FAILED" '1:/proc/sys/kernel/ostype: FAILED' "$status:$(cat proc.out)"
 
 # Read errors injected into the system calls themselves, by strace: every
 # read of the file fails, as md5sum sees it too; or only the first fails
@@ -88,12 +79,10 @@ injected() { # which reads, command...
 injected 1+ md5sum -c matching.md5
 expected="$status:$(cat injected.out):$(cat injected.err)"
 injected 1+ "${tool[@]}" -c matching.md5
-check "every read failing is md5sum's Input/output error ($(cat injected.err | tr '\n' ' '))" \
-  test "$status:$(cat injected.out):$(cat injected.err)" == "$expected"
+expect_equal "every read failing is md5sum's Input/output error" "$expected" "$status:$(cat injected.out):$(cat injected.err)"
 injected 1 "${tool[@]}" -c matching.md5
-check "one failed read is FAILED open or read, not a mismatch (status $status, $(cat injected.out))" \
-  test "$status:$(cat injected.out)" == '1:victim: FAILED open or read'
-check "with a reason that says so ($(head -1 injected.err))" \
+expect_equal "one failed read is FAILED open or read, not a mismatch" '1:victim: FAILED open or read' "$status:$(cat injected.out)"
+expect_success "with a reason that says so ($(head -1 injected.err))" \
   grep -qx 'zelko-check: victim: the file could not be read in full or changed while it was verified' injected.err
 
 finish

@@ -10,10 +10,6 @@ set -euo pipefail
 shim=$(realpath "$1"); shift
 source "$(dirname "$0")/harness.sh"
 
-check() { # name, condition...
-  local name=$1; shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
 printf 'x' > small
 md5sum small > small.md5
 
@@ -29,8 +25,8 @@ cat small.md5 >&4 || true  # a tool that ended at the signal reads no more
 exec 4>&-
 status=0
 wait "$pid" || status=$?
-check "an inherited ignored SIGINT stays ignored (status $status, $(cat ignored.err))" test "$status" -eq 0
-check "the list is checked to its end" grep -qx 'small: OK' ignored.out
+expect_equal "an inherited ignored SIGINT stays ignored ($(cat ignored.err))" 0 "$status"
+expect_success "the list is checked to its end" grep -qx 'small: OK' ignored.out
 
 # Ctrl-C reaches the shell's whole process group, as from a terminal: the
 # shell stops its loop only when the program died by the signal.
@@ -44,8 +40,8 @@ kill -INT -- "-$pid"
 exec 4>&-
 status=0
 wait "$pid" || status=$?
-check "the shell's loop stops at Ctrl-C ($(tr '\n' ' ' < loop.out))" test ! -s loop.out
-check "the shell ended by the signal too (status $status)" test "$status" -eq 130
+expect_success "the shell's loop stops at Ctrl-C ($(tr '\n' ' ' < loop.out))" test ! -s loop.out
+expect_equal "the shell ended by the signal too" 130 "$status"
 
 # SIGINT between the last look at the flag and the wait: the wait ends at
 # once. The writer stays, so only the signal can end it; the time limit
@@ -56,7 +52,7 @@ status=0
 # (A sanitized build lets the shim come before its runtime.)
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 LD_PRELOAD=$shim timeout 20 env --default-signal=INT "${tool[@]}" -c < held > late.out 2> late.err || status=$?
 exec 5>&-
-check "a SIGINT just before the wait for the list ends it (status $status, 124 is the time limit)" test "$status" -eq 130
-check "nothing is reported for a list cut short ($(cat late.err))" test ! -s late.err
+expect_equal "a SIGINT just before the wait for the list ends it (124 is the time limit)" 130 "$status"
+expect_success "nothing is reported for a list cut short ($(cat late.err))" test ! -s late.err
 
 finish
