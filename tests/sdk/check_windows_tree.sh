@@ -41,8 +41,11 @@ expect_equal "ZELKO.lib: $format" "$format" \
   "$(llvm-readobj "$tree/lib/ZELKO.lib" | awk '$1 == "Format:" && $2 != "COFF-import-file" {print $2}' | sort -u)"
 expect_equal "ZELKO.lib: the import an MSVC host's __stdcall declaration refers to" "$import_symbol" \
   "$(llvm-nm "$tree/lib/ZELKO.lib" | awk '$3 ~ /CheckMD5/ && $3 ~ /^__imp_/ {print $3}')"
+# dlltool names symbols for its output's path, with _ for / . and -.
+mangled_build_path=$(tr '/.-' '___' <<<"$build_path")
 for library in "$tree"/lib/{ZELKO.lib,libZELKO.dll.a}; do
-  expect_equal "$(basename "$library"): no build path" 0 "$(grep -c -F "$build_path" "$library" || true)"
+  expect_equal "$(basename "$library"): no build path" 0 \
+    "$(grep -c -F -e "$build_path" -e "$mangled_build_path" "$library" || true)"
 done
 
 version_block() { # type, internal name, description, file name
