@@ -1,5 +1,7 @@
 #include "check_pipeline.h"
 
+#include "host_platform.h"
+
 namespace {
 
 // Entries read ahead of the oldest one not yet handed back: enough for the

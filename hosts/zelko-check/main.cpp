@@ -9,6 +9,7 @@
 #include "check_list.h"
 #include "check_pipeline.h"
 #include "host_platform.h"
+#include "library_loading.h"
 #include "list_progress.h"
 #include "options.h"
 #include "outcome.h"
@@ -197,7 +198,7 @@ int Run(const Options &options, bool *readStandardInput)
 
     const std::string libraryPath = options.library.empty() ? DefaultLibraryPath() : options.library;
     std::string reason;
-    const CheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
+    const ZelkoCheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
     if (checkMD5 == nullptr) {
         Report("cannot load the ZELKO library: " + reason);
         return ExitFailed;
