@@ -16,7 +16,7 @@ packages=(
   clang libclang-rt-14-dev
   valgrind coreutils time util-linux bsdutils bc
   # file: CPack's Debian package reads each installed file's type with it.
-  lld llvm pkgconf dpkg-dev file unzip
+  lld llvm pkgconf dpkg-dev file unzip python3
   xvfb xdotool imagemagick fonts-wine
 )
 
