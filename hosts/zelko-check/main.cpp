@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "check_list.h"
@@ -176,8 +175,8 @@ int CheckList(CheckRun *run, const std::string &listName)
 
 unsigned DefaultJobs()
 {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors == 0 ? 1 : processors > MostDefaultJobs ? MostDefaultJobs : processors;
+    const unsigned processors = ProcessorsAvailable();
+    return processors > MostDefaultJobs ? MostDefaultJobs : processors;
 }
 
 bool IsDigest(const std::string &text)
