@@ -3,7 +3,8 @@
 #   Windows: bin/ZELKO.dll, bin/zelko-check.exe, bin/zelko-verify.exe,
 #            lib/ZELKO.lib (MSVC-style hosts), lib/libZELKO.dll.a (MinGW),
 #            lib/ZELKO.def,
-#            include/zelko/zelko.h, README.md (for host authors), LICENSE
+#            include/zelko/zelko.h, README.md (for host authors), LICENSE,
+#            examples/ (a C host, its manifest, a Python host)
 #   Linux:   lib/libzelko.so.MAJOR..., bin/zelko-check, include/zelko/zelko.h,
 #            lib/cmake/zelko/ (zelko::zelko), lib/pkgconfig/zelko.pc,
 #            share/doc/zelko/copyright
@@ -33,6 +34,9 @@ if(WIN32)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sdk-readme/README.md
        CONTENT "# ZELKO ${PROJECT_VERSION} for Windows hosts\n\n${host_authors}")
   install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE DESTINATION . COMPONENT Common)
+  # The small hosts and the manifest that the section points at.
+  install(FILES examples/host.c examples/host.rc examples/host.manifest examples/host.py
+          DESTINATION examples COMPONENT Common)
 else()
   set_target_properties(zelko PROPERTIES
     VERSION ${PROJECT_VERSION}

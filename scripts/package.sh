@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the release packages and tests them as their users take them:
+# Makes the release packages and tests them as their users take them, and
+# runs the README's install and link lines as printed:
 #   build/win32/packages/ZELKO-<version>-windows.zip   x86/ and x64/ SDKs
 #   build/native/packages/zelko_<version>_amd64.deb
 # Installs what it needs and builds the presets native, win32 and win64
@@ -24,4 +25,6 @@ zip=build/win32/packages/ZELKO-$version-windows.zip
 deb=build/native/packages/zelko_${version}_amd64.deb
 tests/sdk/check_packages.sh "$zip" "$deb" "$version" build/win32/package-test \
   build/win32/tests/sdk/version_info.exe cmake/wine-run.sh
+# The README's install and link lines, as printed, on the zip.
+tests/sdk/readme_lines.sh "$zip" build/win32/readme-test cmake/wine-run.sh
 echo "packages: $zip $deb"

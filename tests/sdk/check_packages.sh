@@ -18,7 +18,7 @@ version_info=$(realpath "$5") wine_run=$(realpath "$6")
 expect "zip name" "ZELKO-$version-windows.zip" "$(basename "$zip")"
 unzip -q "$zip" -d "$work/zip"
 sdk=$work/zip/ZELKO-$version-windows
-expect "zip top level" "LICENSE README.md include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+expect "zip top level" "LICENSE README.md examples include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 expect "zip README: the host authors' section" "## For host authors" \
   "$(grep -m 1 -x '## For host authors' "$sdk/README.md")"
 

@@ -87,6 +87,40 @@ for host in "${hosts[@]}"; do
   fi
 done
 
+# examples/host.c, the host that the SDK ships, with MinGW GCC and Clang,
+# with its manifest and without. Two files whose names differ only in a
+# character that code page 1252 lacks (Ā) and maps to a look-alike (A):
+# with UTF-8 as its active code page the host verifies the right one; without,
+# it refuses the name, where a conversion without WC_NO_BEST_FIT_CHARS (as the
+# ANSI argv shows, 'A.bin') would have verified the other file.
+examples=$(realpath "$include/../examples")
+printf 'macron' > 'Ā.bin'
+printf 'plain' > 'A.bin'
+macron_digest=$(md5sum < 'Ā.bin' | cut -c1-32) plain_digest=$(md5sum < 'A.bin' | cut -c1-32)
+"$mingw-windres" "$examples/host.rc" -O coff -o host-rc.o
+example_run() { # host, file, digest: the host's status and standard output
+  local status=0 output
+  output=$("$wine_run" "$work/$1.exe" "$2" "$3" 2> "$1.stderr" | tr -d '\r') || status=$?
+  echo "$status: $output"
+}
+for compiler in gcc clang; do
+  [ "$compiler" = gcc ] && cc_command=("$mingw-gcc") || cc_command=(clang "--target=$mingw" -L "/usr/lib/gcc/$mingw/12-win32")
+  build "example-$compiler" "${cc_command[@]}" -Wall -Wextra -Werror -I "$include" "$examples/host.c" host-rc.o \
+    -L "$sdk/lib" -lZELKO -o "example-$compiler.exe"
+  build "example-$compiler-no-manifest" "${cc_command[@]}" -Wall -Wextra -Werror -I "$include" "$examples/host.c" \
+    -L "$sdk/lib" -lZELKO -o "example-$compiler-no-manifest.exe"
+  if [ -f "example-$compiler.exe" ] && [ -f "example-$compiler-no-manifest.exe" ]; then
+    expect "$arch example host ($compiler, manifest): Ā.bin" "0: Ā.bin: OK" "$(example_run "example-$compiler" 'Ā.bin' "$macron_digest")"
+    expect "$arch example host ($compiler, manifest): Ā.bin is not A.bin" "1: Ā.bin: FAILED" \
+      "$(example_run "example-$compiler" 'Ā.bin' "$plain_digest")"
+    expect "$arch example host ($compiler): a text that is no digest" "2: " \
+      "$(example_run "example-$compiler" 'Ā.bin' "${macron_digest:0:31}")"
+    expect "$arch example host ($compiler, no manifest): the name refused, not verified as A.bin" \
+      "2: |host: 'A.bin': the name does not fit the ANSI code page" \
+      "$(example_run "example-$compiler-no-manifest" 'Ā.bin' "$plain_digest")|$(tr -d '\r' < "example-$compiler-no-manifest.stderr")"
+  fi
+done
+
 # What the header refuses, at each compiler's default warnings. Each case
 # has a twin that differs only in the fault and must compile with the same
 # command, so a refusal for another reason does not pass.
