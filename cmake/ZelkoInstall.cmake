@@ -19,7 +19,10 @@ install(TARGETS zelko-check RUNTIME DESTINATION bin COMPONENT Binaries)
 if(WIN32)
   get_target_property(import_libraries ZELKO ZELKO_IMPORT_LIBRARIES)
   get_target_property(host_def ZELKO ZELKO_MODULE_DEFINITION)
-  install(TARGETS ZELKO zelko-verify RUNTIME DESTINATION bin COMPONENT Binaries)
+  # ZELKO.dll as its build finished it (stripped, its sections' flags set):
+  # a strip at install time would make them writable again.
+  install(FILES $<TARGET_FILE:ZELKO> DESTINATION bin COMPONENT Binaries)
+  install(TARGETS zelko-verify RUNTIME DESTINATION bin COMPONENT Binaries)
   install(FILES ${import_libraries} DESTINATION lib COMPONENT Binaries)
   # Each processor's folder holds its own module definition as ZELKO.def.
   install(FILES ${host_def} DESTINATION lib RENAME ZELKO.def COMPONENT Binaries)

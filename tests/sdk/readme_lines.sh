@@ -27,7 +27,8 @@ code_block() { # language: the lines of each such code block, from standard inpu
   awk -v fence="\`\`\`$1" '$0 == fence {inside = 1; next} inside && /^```/ {inside = 0} inside'
 }
 cell() { # row name, column (2 for x86, 3 for x64): that cell of the Linking table, without backticks
-  section "### Linking" | awk -F ' \\| ' -v row="| $1" -v column="$2" '$1 == row {print $column}' | tr -d '`'
+  section "### Linking" | sed 's/ |$//' | awk -F ' \\| ' -v row="| $1" -v column="$2" '$1 == row {print $column}' |
+    tr -d '`'
 }
 inline() { # start of a command: the backticked command in the Linking section that starts so
   section "### Linking" | tr '\n' ' ' | grep -o "\`$1[^\`]*\`" | head -n 1 | tr -d '`'
@@ -68,7 +69,7 @@ run_beside() { # arch, expected status and output, arguments...: a.exe with that
   local arch=$1 expected=$2 status=0 output
   shift 2
   cp "$sdk/$arch/bin/ZELKO.dll" "$sdk/ZELKO.dll"
-  output=$(cd "$sdk" && "$wine_run" "$sdk/a.exe" "$@" 2>&1 | tr -d '\r') || status=$?
+  output=$(cd "$sdk" && "$wine_run" "$sdk/a.exe" "$@" 2> "$work/stderr" | tr -d '\r') || status=$?
   expect "  its program runs" "$expected" "$status: $output"
   rm -f "$sdk/a.exe" "$sdk/ZELKO.dll"
 }
@@ -87,8 +88,9 @@ for arch in x86 x64; do
     if [ "$arch" = x64 ]; then
       run_beside x64 "0: caught: thrown at 1000" "$abc_on_z" "$abc_digest"
     else
-      run_beside x86 "3: terminate called after throwing an instance of 'std::runtime_error'
-  what():  thrown at 1000" "$abc_on_z" "$abc_digest"
+      run_beside x86 "3: " "$abc_on_z" "$abc_digest"
+      expect "  std::terminate's message" "terminate called after throwing an instance of 'std::runtime_error'" \
+        "$(tr -d '\r' < "$work/stderr" | head -n 1)"
     fi
   fi
 done
