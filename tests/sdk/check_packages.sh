@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Tests the release packages as their users take them:
-#   - the Windows zip is unpacked; each processor's folder is checked with
+#   - the Windows zip is unpacked, and its symbols zip over it; each
+#     processor's DLL and its ZELKO.dll.debug pass the layout check, each
+#     processor's folder is checked with
 #     check_windows_tree.sh, hosts are built against it with every toolchain
 #     (windows_hosts.sh), and its zelko-check.exe verifies an md5sum list;
 #   - the Debian package's fields are checked, it is unpacked and its /usr
@@ -33,6 +35,16 @@ for arch in x86 x64; do
     "$work/hosts-$arch" "$wine_run"
   expect "zip $arch: zelko-check.exe -c files.md5" "abc: OK random.bin: OK" \
     "$(cd "$work/files" && "$wine_run" "$sdk/$arch/bin/zelko-check.exe" -c files.md5 | tr -d '\r' | tr '\n' ' ' | sed 's/ $//')"
+done
+
+# The symbols zip, unpacked over the release zip: each ZELKO.dll.debug beside
+# the DLL that names it, which the layout check then takes as a pair.
+symbols_zip=${zip%.zip}-symbols.zip
+expect "symbols zip" "ZELKO-$version-windows/x64/bin/ZELKO.dll.debug ZELKO-$version-windows/x86/bin/ZELKO.dll.debug" \
+  "$(unzip -Z1 "$symbols_zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+unzip -q "$symbols_zip" -d "$work/zip"
+for arch in x86 x64; do
+  run "zip $arch: ZELKO.dll and its symbols" "$source_dir/tests/check_dll_layout.sh" "$sdk/$arch/bin/ZELKO.dll"
 done
 
 expect "deb name" "zelko_${version}_amd64.deb" "$(basename "$deb")"
