@@ -26,15 +26,15 @@ zip=build/win32/packages/ZELKO-$version-windows.zip
 
 # The DLLs' symbols, in a zip of their own beside the release zip: unpacked
 # over it, each ZELKO.dll.debug lies beside the ZELKO.dll that names it.
-# Entries in a fixed order, dated by the last commit.
+# Its two entries in a fixed order, dated by the last commit.
 symbols=ZELKO-$version-windows
 rm -rf "build/win32/symbols" && mkdir -p "build/win32/symbols/$symbols"/{x86,x64}/bin
 cp build/win32/ZELKO.dll.debug "build/win32/symbols/$symbols/x86/bin/"
 cp build/win64/ZELKO.dll.debug "build/win32/symbols/$symbols/x64/bin/"
-date=$(git log -1 --format=%cI 2> /dev/null || date -u -d "@${SOURCE_DATE_EPOCH:-0}" +%Y-%m-%dT%H:%M:%SZ)
+date=$(TZ=UTC git log -1 --format=%cd --date=format-local:'%Y-%m-%d %H:%M:%S UTC' 2> /dev/null ||
+       date -u -d "@${SOURCE_DATE_EPOCH:-0}" '+%Y-%m-%d %H:%M:%S UTC')
 (cd build/win32/symbols && cmake -E tar cf "../packages/$symbols-symbols.zip" --format=zip --mtime="$date" -- \
-   "$symbols" "$symbols/x64" "$symbols/x64/bin" "$symbols/x64/bin/ZELKO.dll.debug" \
-   "$symbols/x86" "$symbols/x86/bin" "$symbols/x86/bin/ZELKO.dll.debug")
+   "$symbols/x64/bin/ZELKO.dll.debug" "$symbols/x86/bin/ZELKO.dll.debug")
 deb=build/native/packages/zelko_${version}_amd64.deb
 tests/sdk/check_packages.sh "$zip" "$deb" "$version" build/win32/package-test \
   build/win32/tests/sdk/version_info.exe cmake/wine-run.sh

@@ -7,7 +7,8 @@
 # with the right CRC; and what unwinding needs on each: SEH allowed in the
 # x86 image and its one handler registered in the load configuration's
 # SafeSEH table, an unwind entry for every function of the x64 image with
-# one handler, for the unwind phase only.
+# one handler, for the unwind phase only, and CET_COMPAT in the x64 image's
+# debug directory.
 # Usage: tests/check_dll_layout.sh path/to/ZELKO.dll
 set -euo pipefail
 [ "$#" -eq 1 ] || { echo "usage: $0 path/to/ZELKO.dll" >&2; exit 2; }
@@ -81,6 +82,11 @@ else
   # x64 code addresses its data relative to RIP, so there is nothing to relocate.
   expect "sections: code, constants, unwind tables, the version resource and the linker's tables only" \
     ".edata .gnu_debuglink .idata .pdata .rdata .rsrc .text .xdata " "$sections"
+  # The promise of shadow-stack compatibility, read from the file where the
+  # entry says its data lies.
+  debug_directory=$(llvm-readobj --coff-debug-directory "$1")
+  expect "debug directory: CET_COMPAT, its one entry" "ExtendedDLLCharacteristics (0x14) IMAGE_DLL_CHARACTERISTICS_EX_CET_COMPAT 0000: 01000000" \
+    "$(awk '$1 == "Type:" {print $2, $3} $1 ~ /^IMAGE_DLL_CHARACTERISTICS_EX/ {print $1} $1 == "0000:" {print $1, $2}' <<<"$debug_directory" | tr '\n' ' ' | sed 's/ $//')"
   expect "one unwind handler, registered for the unwind phase only" "1 UNW_FLAG_UHANDLER" \
     "$(grep -o 'Flags: .*' <<<"$headers" | grep -v 'Flags: none' | sed 's/Flags: //' | sort | uniq -c | sed 's/^ *//')"
   # Every instruction of .text lies in a function that has an unwind entry.
