@@ -8,6 +8,8 @@
 #   lld-link and ZELKO.lib, as
 #   MSVC's compiler and linker would (on x86 with /SAFESEH, and with none of
 #   the macros that only GCC and Clang define, as MSVC defines none of them).
+# It builds examples/host.c with MinGW GCC and Clang, with its manifest and
+# without, and shows how each treats a name that the ANSI code page lacks.
 # It also shows, with each compiler as C and C++, that the header refuses
 # what would go wrong: on x86 a plain function where the register form is due
 # (on x64, where it is the method, it is taken), an adapter around a function
