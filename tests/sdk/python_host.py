@@ -10,7 +10,6 @@ the README tells host authors about CheckMD5, checked through it:
 Digests come from hashlib, not from the library.
 Usage: tests/sdk/python_host.py LIBRARY HOST_PY WORK_DIR"""
 import hashlib
-import importlib.util
 import os
 import shutil
 import subprocess
@@ -21,9 +20,8 @@ if len(sys.argv) != 4:
 library, host_py, work = sys.argv[1:]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
-spec = importlib.util.spec_from_file_location("host", host_py)
-host = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(host)
+sys.path.insert(0, os.path.dirname(os.path.abspath(host_py)))
+import host  # noqa: E402 (examples/host.py, from its folder)
 check = host.load_library(library)
 failures = 0
 
