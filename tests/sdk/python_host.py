@@ -20,6 +20,7 @@ if len(sys.argv) != 4:
 library, host_py, work = sys.argv[1:]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
+sys.dont_write_bytecode = True  # nothing written beside the source
 sys.path.insert(0, os.path.dirname(os.path.abspath(host_py)))
 import host  # noqa: E402 (examples/host.py, from its folder)
 check = host.load_library(library)
