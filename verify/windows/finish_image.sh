@@ -7,6 +7,7 @@
 #   - the import and resource sections are made read-only (objcopy keeps
 #     them writable): the loader makes the import address table writable
 #     while it fills it, and nothing writes the resources;
+#   - the image's checksum made right again after these changes;
 #   - where the image defines __load_config_used (x86: its SafeSEH table),
 #     the load-configuration directory points at it, and where it defines
 #     ZelkoDebugDirectory (x64: CET compatibility), the debug directory;
@@ -18,6 +19,8 @@ objcopy=$1 objdump=$2 nm=$3 image=$4
 folder=$(dirname "$image") name=$(basename "$image")
 
 cd "$folder"
+# objcopy dates what it writes; 0, as the link dated the image.
+export SOURCE_DATE_EPOCH=0
 "$objcopy" --only-keep-debug "$name" "$name.debug"
 "$objcopy" --strip-all --add-gnu-debuglink="$name.debug" "$name"
 
@@ -69,3 +72,11 @@ for ((i = 0; i < count; i++)); do
     put32 $((header + 36)) $(($(u32_at $((header + 36))) & 0x7fffffff))
   fi
 done
+
+# The image's checksum again, over what the patches changed: the 16-bit
+# words of the file summed with end-around carry, its checksum field taken
+# as 0, plus the file's length.
+checksum_at=$((optional + 64))
+put32 "$checksum_at" 0
+sum=$(od -An -tu2 -v "$name" | awk '{for (i = 1; i <= NF; i++) {s += $i; if (s > 65535) s -= 65535}} END {print s}')
+put32 "$checksum_at" $((sum + $(stat -c %s "$name")))
