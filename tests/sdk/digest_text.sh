@@ -38,10 +38,10 @@ for language in c c++; do
   # shellcheck disable=SC2046
   if cc -x "$language" -Wall -Wextra -pedantic -Werror -I "$include" -o "digest_text_$language" "$here/digest_text.c" \
        $([ "$language" = c ] && echo -std=c99) 2> "build_$language.log"; then
-    expect "ZelkoIsDigestText as $language, beside grep -x -E, on $(wc -l < texts) texts" "$expected" \
+    expect_equal "ZelkoIsDigestText as $language, beside grep -x -E, on $(wc -l < texts) texts" "$expected" \
       "$("./digest_text_$language" < texts)"
   else
     fail "digest_text.c does not build as $language:"; cat "build_$language.log"
   fi
 done
-finish "ZelkoIsDigestText agrees with grep"
+finish

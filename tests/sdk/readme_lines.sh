@@ -35,7 +35,7 @@ inline() { # start of a command: the backticked command in the Linking section t
 }
 line_run() { # description, command line, folder: runs the line there as printed
   if (cd "$3" && bash -c "$2") > "$work/line.log" 2>&1; then
-    echo "ok: $1: $2"
+    pass "$1: $2"
   else
     fail "$1: $2"; cat "$work/line.log"; return 1
   fi
@@ -47,8 +47,8 @@ abc_digest=900150983cd24fb0d6963f7d28e17f72
 
 # Installing.
 mapfile -t install_lines < <(section "### Installing and packages" | code_block sh)
-expect "three install lines" 3 "${#install_lines[@]}"
-[ ! -e "$source_dir/SDK" ] || { fail "$source_dir/SDK is there already; move it away"; finish ""; }
+expect_equal "three install lines" 3 "${#install_lines[@]}"
+[ ! -e "$source_dir/SDK" ] || { fail "$source_dir/SDK is there already; move it away"; finish; exit 1; }
 export HOME=$work/home
 mkdir -p "$HOME"
 trap 'rm -rf "$source_dir/SDK"' EXIT
@@ -56,7 +56,7 @@ for line in "${install_lines[@]}"; do
   line_run "install" "$line" "$source_dir" || true
 done
 for file in SDK/x86/bin/ZELKO.dll SDK/x64/bin/ZELKO.dll SDK/x86/include/zelko/zelko.h; do
-  expect "installed: $file" yes "$([ -s "$source_dir/$file" ] && echo yes || echo no)"
+  expect_equal "installed: $file" yes "$([ -s "$source_dir/$file" ] && echo yes || echo no)"
 done
 
 # Linking, from the top of the unpacked zip.
@@ -70,7 +70,7 @@ run_beside() { # arch, expected status and output, arguments...: a.exe with that
   shift 2
   cp "$sdk/$arch/bin/ZELKO.dll" "$sdk/ZELKO.dll"
   output=$(cd "$sdk" && "$wine_run" "$sdk/a.exe" "$@" 2> "$work/stderr" | tr -d '\r') || status=$?
-  expect "  its program runs" "$expected" "$status: $output"
+  expect_equal "  its program runs" "$expected" "$status: $output"
   rm -f "$sdk/a.exe" "$sdk/ZELKO.dll"
 }
 abc_on_z="Z:${sdk//\//\\}\\abc"
@@ -83,13 +83,13 @@ for arch in x86 x64; do
   # The C++ host's exception: caught on x64, std::terminate on x86.
   line=$(cell "MinGW GCC, a C++ host" "$column")
   if line_run "MinGW GCC C++, $arch" "$line" "$sdk"; then
-    expect "  imports no MinGW runtime DLL" "KERNEL32.dll msvcrt.dll ZELKO.dll" \
+    expect_equal "  imports no MinGW runtime DLL" "KERNEL32.dll msvcrt.dll ZELKO.dll" \
       "$(x86_64-w64-mingw32-objdump -p "$sdk/a.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ' | sed 's/ $//')"
     if [ "$arch" = x64 ]; then
       run_beside x64 "0: caught: thrown at 1000" "$abc_on_z" "$abc_digest"
     else
       run_beside x86 "3: " "$abc_on_z" "$abc_digest"
-      expect "  std::terminate's message" "terminate called after throwing an instance of 'std::runtime_error'" \
+      expect_equal "  std::terminate's message" "terminate called after throwing an instance of 'std::runtime_error'" \
         "$(tr -d '\r' < "$work/stderr" | head -n 1)"
     fi
   fi
@@ -120,7 +120,7 @@ if line_run "an import library from ZELKO.def" "$dlltool_line" "$work/def" &&
       cp "$sdk/x86/bin/ZELKO.dll" "$sdk/ZELKO.dll"
       status=0
       (cd "$sdk" && "$wine_run" "$sdk/a.exe" abc "$abc_digest") > /dev/null 2>&1 || status=$?
-      expect "  without -k the program does not start" yes "$([ "$status" -ne 0 ] && echo yes || echo "no ($status)")"
+      expect_equal "  without -k the program does not start" yes "$([ "$status" -ne 0 ] && echo yes || echo "no ($status)")"
       rm -f "$sdk/a.exe" "$sdk/ZELKO.dll"
     fi
   done
@@ -134,7 +134,7 @@ pkg_config_path=${pkg_config_path#PKG_CONFIG_PATH=}
 export PKG_CONFIG_PATH=${pkg_config_path/<prefix>/$HOME/.local}
 pkg_config_line=$(section "### Linking" | code_block sh)
 if line_run "pkg-config" "$pkg_config_line" "$work/linux"; then
-  expect "  its program runs" "0: abc: OK" \
+  expect_equal "  its program runs" "0: abc: OK" \
     "$(status=0; output=$(env -u LD_LIBRARY_PATH "$work/linux/a.out" "$work/files/abc" "$abc_digest" 2>/dev/null) || status=$?
        echo "$status: ${output#"$work/files/"}")"
 fi
@@ -148,9 +148,9 @@ cp "$work/linux/host.c" "$work/cmake/host.c"
 } > "$work/cmake/CMakeLists.txt"
 if line_run "find_package" "cmake -S . -B build -G Ninja -DCMAKE_PREFIX_PATH=$HOME/.local && cmake --build build" \
      "$work/cmake"; then
-  expect "  its program runs" "0: abc: OK" \
+  expect_equal "  its program runs" "0: abc: OK" \
     "$(status=0; output=$("$work/cmake/build/host" "$work/files/abc" "$abc_digest" 2>/dev/null) || status=$?
        echo "$status: ${output#"$work/files/"}")"
 fi
 
-finish "the README's install and link lines work as printed"
+finish

@@ -83,7 +83,7 @@ for host in "${hosts[@]}"; do
   status=0
   output=$("$wine_run" "$work/$host.exe" 2>&1) || status=$?
   if [ "$status" -eq 0 ] && [ "$output" = $'sdk host: OK\r' ]; then
-    echo "ok: $arch $host: $output"
+    pass "$arch $host: $output"
   else
     fail "$arch $host: status $status: $output"
   fi
@@ -112,12 +112,12 @@ for compiler in gcc clang; do
   build "example-$compiler-no-manifest" "${cc_command[@]}" -Wall -Wextra -Werror -I "$include" "$examples/host.c" \
     -L "$sdk/lib" -lZELKO -o "example-$compiler-no-manifest.exe"
   if [ -f "example-$compiler.exe" ] && [ -f "example-$compiler-no-manifest.exe" ]; then
-    expect "$arch example host ($compiler, manifest): Ā.bin" "0: Ā.bin: OK" "$(example_run "example-$compiler" 'Ā.bin' "$macron_digest")"
-    expect "$arch example host ($compiler, manifest): Ā.bin is not A.bin" "1: Ā.bin: FAILED" \
+    expect_equal "$arch example host ($compiler, manifest): Ā.bin" "0: Ā.bin: OK" "$(example_run "example-$compiler" 'Ā.bin' "$macron_digest")"
+    expect_equal "$arch example host ($compiler, manifest): Ā.bin is not A.bin" "1: Ā.bin: FAILED" \
       "$(example_run "example-$compiler" 'Ā.bin' "$plain_digest")"
-    expect "$arch example host ($compiler): a text that is no digest" "2: " \
+    expect_equal "$arch example host ($compiler): a text that is no digest" "2: " \
       "$(example_run "example-$compiler" 'Ā.bin' "${macron_digest:0:31}")"
-    expect "$arch example host ($compiler, no manifest): the name refused, not verified as A.bin" \
+    expect_equal "$arch example host ($compiler, no manifest): the name refused, not verified as A.bin" \
       "2: |host: 'A.bin': the name does not fit the ANSI code page" \
       "$(example_run "example-$compiler-no-manifest" 'Ā.bin' "$plain_digest")|$(tr -d '\r' < "example-$compiler-no-manifest.stderr")"
   fi
@@ -144,9 +144,9 @@ refusal() { # description, expected (refused or accepted), source, compiler comm
   if ! "$@" adapter_good.c > "good-$source.log" 2>&1; then
     fail "$description: the faultless twin does not compile:"; cat "good-$source.log"
   elif "$@" "$source" > "$source.log" 2>&1; then
-    [ "$expected" = accepted ] && echo "ok: $description" || fail "$description: accepted"
+    [ "$expected" = accepted ] && pass "$description" || fail "$description: accepted"
   else
-    [ "$expected" = refused ] && echo "ok: $description" || { fail "$description: refused:"; cat "$source.log"; }
+    [ "$expected" = refused ] && pass "$description" || { fail "$description: refused:"; cat "$source.log"; }
   fi
 }
 [ "$arch" = x86 ] && plain=refused || plain=accepted
@@ -159,7 +159,7 @@ for language in c c++; do
     refusal "$compiler $language: an adapter around swapped parameters refused" refused swapped_parameters.c \
       "${gnu_syntax[@]}"
     # The adapter takes the semicolon after it without a pedantic warning.
-    run "$compiler $language: the adapter with its semicolon, -Wall -Wextra -pedantic -Werror" \
+    expect_success "$compiler $language: the adapter with its semicolon, -Wall -Wextra -pedantic -Werror" \
       "${gnu_syntax[@]}" -Wall -Wextra -pedantic -Werror adapter_good.c
   done
 done
@@ -184,7 +184,7 @@ if [ "$arch" = x86 ]; then
        > unknown_compiler.log 2>&1; then
     fail "zelko.h compiled for an x86 compiler that cannot declare the register form"
   elif grep -q 'error: "zelko.h: this compiler has no way' unknown_compiler.log; then
-    echo "ok: zelko.h refuses an x86 compiler without the register form"
+    pass "zelko.h refuses an x86 compiler without the register form"
   else
     fail "the refusal of an unknown x86 compiler lacks zelko.h's message:"; cat unknown_compiler.log
   fi
@@ -193,7 +193,7 @@ fi
 if "$mingw-gcc" -std=c89 -I "$include" -fsyntax-only adapter_good.c > c89.log 2>&1; then
   fail "zelko.h compiled as C89"
 elif grep -q 'error: #error "zelko.h needs C99 or later' c89.log; then
-  echo "ok: zelko.h refuses C89 with its message"
+  pass "zelko.h refuses C89 with its message"
 else
   fail "the refusal of C89 lacks zelko.h's message:"; cat c89.log
 fi
