@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the README's Installing and Linking lines exactly as printed, taken
 # from README.md itself so that the two cannot drift apart:
-#   - the three install lines, from the top of the tree (HOME a scratch
+#   - the three install lines (the section's first sh block), from the top of the tree (HOME a scratch
 #     folder, so that ~/.local is one of the test's);
 #   - from the top of the unpacked release zip, each MinGW line of the
 #     Linking table with examples/host.c as host.c (and tests/sdk/cxx_host.cpp
@@ -23,8 +23,8 @@ readme=$source_dir/README.md
 section() { # heading: the README's text from that heading to the next one
   awk -v heading="$1" '$0 == heading {inside = 1; next} inside && /^#/ {exit} inside' "$readme"
 }
-code_block() { # language: the lines of each such code block, from standard input
-  awk -v fence="\`\`\`$1" '$0 == fence {inside = 1; next} inside && /^```/ {inside = 0} inside'
+code_block() { # language: the lines of the first such code block, from standard input
+  awk -v fence="\`\`\`$1" '$0 == fence {inside = 1; next} inside && /^```/ {exit} inside'
 }
 cell() { # row name, column (2 for x86, 3 for x64): that cell of the Linking table, without backticks
   section "### Linking" | sed 's/ |$//' | awk -F ' \\| ' -v row="| $1" -v column="$2" '$1 == row {print $column}' |
