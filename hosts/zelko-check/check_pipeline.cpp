@@ -26,8 +26,9 @@ bool ZELKO_PROGRESS_CONVENTION OnFileProgress(void *object, int32_t perMille)
 } // namespace
 
 CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver,
-                             void *context)
-    : verifier_(verifier), progress_(progress), deliver_(deliver), context_(context), slots_(new Slot[ReadAhead])
+                             Delivered delivered, void *context)
+    : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
+      slots_(new Slot[ReadAhead])
 {
     for (unsigned i = 0; i < jobs; i++)
         workers_.emplace_back(&CheckPipeline::Work, this);
@@ -114,12 +115,11 @@ void CheckPipeline::Work()
     }
 }
 
-bool CheckPipeline::OldestIsBack() const
+bool CheckPipeline::IsBack(uint64_t number) const
 {
-    const uint64_t oldest = delivered_.load();
-    if (oldest == added_.load())
+    if (number >= added_.load())
         return false;
-    const State state = slots_[oldest % ReadAhead].state.load();
+    const State state = slots_[number % ReadAhead].state.load();
     return state == State::Done || state == State::NotStarted;
 }
 
@@ -127,9 +127,9 @@ void CheckPipeline::DeliverReady()
 {
     // One thread at a time hands back; one that finds another doing it
     // leaves its entry to that one, which looks again after it is done.
-    while (OldestIsBack() && !delivering_.exchange(true)) {
+    while (IsBack(delivered_.load()) && !delivering_.exchange(true)) {
         uint64_t oldest = delivered_.load();
-        for (; OldestIsBack(); delivered_.store(++oldest)) {
+        for (; IsBack(oldest); delivered_.store(++oldest)) {
             const Slot &slot = slots_[oldest % ReadAhead];
             const PipelineEntry &front = slot.entry;
             // A diagnostic still held back after Ctrl-C waits behind a file
@@ -139,6 +139,8 @@ void CheckPipeline::DeliverReady()
                 front.isFile ? slot.state.load() != State::NotStarted : !InterruptRequested();
             if (reported)
                 deliver_(context_, front);
+            if (!IsBack(oldest + 1))
+                delivered_entries_(context_);
         }
         delivering_.store(false);
         if (oldest >= awaited_.load())

@@ -66,8 +66,12 @@ public:
     // ready, by one thread at a time; never for a file that Ctrl-C kept from
     // starting, nor for a diagnostic once Ctrl-C has come.
     typedef void (*Deliver)(void *context, const PipelineEntry &entry);
+    // Called after the last of a run of entries handed back at once, before
+    // it counts as handed back.
+    typedef void (*Delivered)(void *context);
 
-    CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver, void *context);
+    CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver,
+                  Delivered delivered, void *context);
     ~CheckPipeline();
     // AddFile, AddMessage and Drain are called by one thread, the reader's.
     void AddFile(const std::string &name, const std::string &digest);
@@ -85,12 +89,13 @@ private:
     void Add(PipelineEntry entry, State state);
     void Work();
     void DeliverReady();
-    bool OldestIsBack() const;
+    bool IsBack(uint64_t number) const;
     void WaitUntilDelivered(uint64_t count);
 
     const Verifier verifier_;
     ListProgress *const progress_;
     const Deliver deliver_;
+    const Delivered delivered_entries_;
     void *const context_;
     const std::unique_ptr<Slot[]> slots_;
     // Each counter on a cache line of its own: the reader, the workers and

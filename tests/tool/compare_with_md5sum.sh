@@ -15,7 +15,8 @@ put() { printf '%b' "$2" > "$1"; }     # file, content with \n-style escapes
 sums() { md5sum "$@"; }                # md5sum's own lines for the files
 
 # Runs a command with its standard input from a file, /dev/null or closed,
-# and its output to out (or /dev/full, or closed) and err.
+# and its output to out (or /dev/full, or closed) and err, or both to err
+# in the order written (merged).
 run() { # input, output, command...
   local input=$1; shift
   case "$input" in
@@ -30,6 +31,7 @@ send_output() { # output, command...
     '') "$@" > out 2> err ;;
     full) "$@" > /dev/full 2> err ;;
     closed) "$@" >&- 2> err ;;
+    merged) "$@" > err 2>&1 ;;
   esac
 }
 # Windows programs end their lines with CR LF.
@@ -37,7 +39,7 @@ unix_lines() { sed 's/\r$//' "$1" 2> /dev/null || true; }
 
 # name ~ where (all, or posix for names that Windows cannot hold and for
 # descriptors that wine does not pass on as files) ~ set-up ~ standard input
-# (a file, or closed) ~ standard output (full, or closed) ~ arguments
+# (a file, or closed) ~ standard output (full, closed, or merged) ~ arguments
 table() {
   cat <<'TABLE'
 check_1 ~ all ~ put f ''; put f.md5 "$e  f\n" ~~~ -c f.md5
@@ -114,6 +116,7 @@ dash_in_list_from_standard_input ~ all ~ put f ''; { sums f; echo "$e  -"; } > f
 dash_entry_reads_standard_input ~ posix ~ put f ''; put f.md5 "$e  -\n" ~ f ~~ -c f.md5
 closed_standard_input ~ posix ~~ closed ~~ -c
 closed_standard_input_dash ~ posix ~~ closed ~~ -c -
+merged_output_order ~ all ~ put a ''; put b foo; put l.md5 "$e  a\n$e  missing\n$e  b\nbad\n$e  a\n$e  gone/x\n$e  a\n" ~~ merged ~ -c l.md5
 write_error_full_disk ~ all ~ put f ''; sums f > f.md5 ~~ full ~ -c f.md5
 write_error_closed_output ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c f.md5
 closed_output_nothing_written ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c --status f.md5
