@@ -92,6 +92,13 @@ int TerminalColumns()
     return 80;
 }
 
+unsigned FilesToOpenAhead(unsigned)
+{
+    // A held file may be read by others but not written: held ahead of its
+    // turn it would keep writers out before its check began.
+    return 0;
+}
+
 unsigned ProcessorsAvailable()
 {
     DWORD_PTR process = 0, system = 0;
