@@ -49,6 +49,15 @@ bool HoldsByPath()
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
     const bool byPath = HoldsByPath();
+    // A FIFO, a device or a socket is refused by what the name is, before
+    // anything opens it for reading: opening a FIFO would release a writer
+    // that waits on it, and closing it unread would then kill that writer.
+    // A path descriptor opens nothing; the fstat below refuses them then.
+    struct stat named;
+    if (!byPath && stat(libraryName.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+        *reason = "not a regular file";
+        return HeldOpen::Refused;
+    }
     // Held open for reading, it is opened as the library opens: without
     // waiting for a FIFO's writer.
     const int fd = open(libraryName.c_str(), (byPath ? O_PATH : O_RDONLY | O_NONBLOCK) | O_CLOEXEC | O_NOCTTY);

@@ -41,7 +41,7 @@ void PrintLine(const Verifier &verifier, const std::string &name, const char *re
 
 void PrepareFile(const std::string &name, PreparedFile *prepared)
 {
-    prepared->named = LibraryFileName(name, &prepared->libraryName, &prepared->reason);
+    prepared->named = LibraryFileName(name, &prepared->libraryName, &prepared->reason, &prepared->missing);
     if (prepared->named)
         OpenFileToCheck(prepared->libraryName, &prepared->file);
 }
@@ -62,7 +62,10 @@ Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const s
     Verdict verdict;
     verdict.reason = prepared->reason;
     FileCheck check;
-    if (prepared->named) {
+    if (!prepared->named) {
+        if (prepared->missing)
+            verdict.outcome = Outcome::Missing;
+    } else {
         check.libraryName = std::move(prepared->libraryName);
         check.checkMD5 = verifier.checkMD5;
         check.expected = digest;

@@ -27,7 +27,8 @@ struct Verdict {
 
 // A file opened for its check, by the host kit's rule, ahead of it.
 struct PreparedFile {
-    bool named = false; // the library could open it under libraryName
+    bool named = false;   // the library could open it under libraryName
+    bool missing = false; // not named: the name names no file at all
     std::string libraryName, reason;
     FileToCheck file;
 };
