@@ -26,10 +26,6 @@ OutputClose CloseStandardOutput(std::string *reason);
 bool StandardErrorIsTerminal();
 int TerminalColumns();
 
-// How many processors this process may run on (its affinity mask, which
-// may be fewer than the machine has); at least 1.
-unsigned ProcessorsAvailable();
-
 // How many files a run of `jobs` threads may hold open ahead of their turn
 // (0: none), within what the process may open.
 unsigned FilesToOpenAhead(unsigned jobs);

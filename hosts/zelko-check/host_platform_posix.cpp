@@ -6,7 +6,6 @@
 #include <locale.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -197,15 +196,6 @@ unsigned FilesToOpenAhead(unsigned jobs)
     const rlim_t used = 16 + 2 * static_cast<rlim_t>(jobs);
     const rlim_t spare = limit.rlim_cur > used ? (limit.rlim_cur - used) / 2 : 0;
     return static_cast<unsigned>(spare < MostAhead ? spare : MostAhead);
-}
-
-unsigned ProcessorsAvailable()
-{
-    cpu_set_t processors;
-    if (sched_getaffinity(0, sizeof processors, &processors) != 0)
-        return 1;
-    const int count = CPU_COUNT(&processors);
-    return count > 0 ? static_cast<unsigned>(count) : 1;
 }
 
 void CatchInterrupt()
