@@ -1,6 +1,5 @@
 #include "file_check.h"
 
-#include "held_file.h"
 #include "md5/md5.h"
 #include "verify/expected_digest.h"
 
@@ -92,22 +91,35 @@ FileVerdict ExplainFalseAnswer(const FileCheck &check, const HeldFile &file)
 
 } // namespace
 
-FileVerdict CheckFile(const FileCheck &check)
+void OpenFileToCheck(const std::string &libraryName, FileToCheck *file)
+{
+    file->opened = OpenHeldFile(libraryName, &file->file, &file->reason);
+}
+
+void CloseFileToCheck(FileToCheck *file)
+{
+    if (file->opened == HeldOpen::Opened)
+        CloseHeldFile(file->file);
+    file->opened = HeldOpen::Refused;
+}
+
+FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file)
 {
     FileVerdict verdict;
-    HeldFile file;
-    switch (OpenHeldFile(check.libraryName, &file, &verdict.reason)) {
+    switch (file->opened) {
     case HeldOpen::Missing:
         verdict.state = FileState::Missing;
+        verdict.reason = file->reason;
         return verdict;
     case HeldOpen::Refused:
         verdict.state = FileState::Unreadable;
+        verdict.reason = file->reason;
         return verdict;
     case HeldOpen::Opened:
         break;
     }
     if (check.size != nullptr)
-        *check.size = HeldFileSize(file);
+        *check.size = HeldFileSize(file->file);
 
     CallProgress call{&check, false};
     const bool matches = check.checkMD5(check.libraryName.c_str(), check.expected.c_str(), OnCallProgress, &call);
@@ -116,7 +128,14 @@ FileVerdict CheckFile(const FileCheck &check)
     else if (matches)
         verdict.state = FileState::Matches;
     else
-        verdict = ExplainFalseAnswer(check, file);
-    CloseHeldFile(file);
+        verdict = ExplainFalseAnswer(check, file->file);
+    CloseFileToCheck(file);
     return verdict;
+}
+
+FileVerdict CheckFile(const FileCheck &check)
+{
+    FileToCheck file;
+    OpenFileToCheck(check.libraryName, &file);
+    return CheckOpenedFile(check, &file);
 }

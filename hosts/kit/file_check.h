@@ -18,6 +18,8 @@
 
 #include <zelko/zelko.h>
 
+#include "held_file.h"
+
 enum class FileState { Matches, DoesNotMatch, Unreadable, Missing, Stopped };
 
 struct FileVerdict {
@@ -46,7 +48,25 @@ struct FileCheck {
     void (*readProgress)(void *object, int32_t perMille) = nullptr;
 };
 
-// Safe to call on several threads at once.
+// The file held for a check, opened by OpenFileToCheck ahead of it.
+struct FileToCheck {
+    HeldOpen opened = HeldOpen::Refused;
+    HeldFile file{};
+    std::string reason; // why it could not be opened
+};
+
+// The first half of CheckFile, which a host may do ahead of the check on
+// another thread; the file stays held until CheckOpenedFile or
+// CloseFileToCheck.
+void OpenFileToCheck(const std::string &libraryName, FileToCheck *file);
+// The second half: checks the file that OpenFileToCheck opened under
+// check.libraryName, and lets it go.
+FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file);
+// Lets go of a file that will not be checked.
+void CloseFileToCheck(FileToCheck *file);
+
+// Opens and checks. All of these are safe to call on several threads at
+// once, each on a file of its own.
 FileVerdict CheckFile(const FileCheck &check);
 
 // The reason given when the library could not read what the host read to

@@ -17,20 +17,50 @@ int Descriptor(const HeldFile &file)
     return static_cast<int>(file.handle);
 }
 
+std::string ProcName(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Where it can, the host holds a path descriptor: it keeps the file itself
+// for the cost of a lookup, opens none of its contents (so it neither reads
+// nor wakes a FIFO) and needs no mode changed. What is read after a false
+// answer is then that same file, opened again through /proc/self/fd
+// whatever became of its name. Without /proc the file is held open for
+// reading instead. Decided once, on the first file.
+bool HoldsByPath()
+{
+    static const bool byPath = [] {
+        const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (root < 0)
+            return false;
+        const int reopened = open(ProcName(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(root);
+        if (reopened < 0)
+            return false;
+        close(reopened);
+        return true;
+    }();
+    return byPath;
+}
+
 } // namespace
 
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
+    const bool byPath = HoldsByPath();
     // A FIFO, a device or a socket is refused by what the name is, before
-    // anything opens it: opening a FIFO would release a writer that waits
-    // on it, and closing it unread would then kill that writer.
+    // anything opens it for reading: opening a FIFO would release a writer
+    // that waits on it, and closing it unread would then kill that writer.
+    // A path descriptor opens nothing; the fstat below refuses them then.
     struct stat named;
-    if (stat(libraryName.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+    if (!byPath && stat(libraryName.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
         *reason = "not a regular file";
         return HeldOpen::Refused;
     }
-    // As the library opens: without waiting for a FIFO's writer.
-    const int fd = open(libraryName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Held open for reading, it is opened as the library opens: without
+    // waiting for a FIFO's writer.
+    const int fd = open(libraryName.c_str(), (byPath ? O_PATH : O_RDONLY | O_NONBLOCK) | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
         *reason = strerror(error);
@@ -44,7 +74,7 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
         refusal = strerror(EISDIR);
     else if (!S_ISREG(status.st_mode))
         refusal = "not a regular file";
-    else if (fcntl(fd, F_SETFL, 0) != 0)
+    else if (!byPath && fcntl(fd, F_SETFL, 0) != 0)
         refusal = strerror(errno);
     if (refusal != nullptr) {
         *reason = refusal;
@@ -64,22 +94,39 @@ int64_t HeldFileSize(const HeldFile &file)
 HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
                       const void *stopObject, std::string *reason)
 {
-    std::vector<unsigned char> block(ReadBlockSize);
-    int64_t done = 0;
-    for (;;) {
-        const ssize_t got = read(Descriptor(file), block.data(), block.size());
-        done += got > 0 ? got : 0;
-        if (stopRequested(stopObject, done))
-            return HeldRead::Stopped;
-        if (got == 0)
-            return HeldRead::Complete;
-        if (got > 0) {
-            MD5Update(context, block.data(), static_cast<uint32_t>(got));
-        } else if (errno != EINTR) {
+    int fd = Descriptor(file);
+    if (HoldsByPath()) {
+        fd = open(ProcName(fd).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
             *reason = strerror(errno);
             return HeldRead::Failed;
         }
     }
+    std::vector<unsigned char> block(ReadBlockSize);
+    int64_t done = 0;
+    HeldRead outcome;
+    for (;;) {
+        const ssize_t got = read(fd, block.data(), block.size());
+        done += got > 0 ? got : 0;
+        if (stopRequested(stopObject, done)) {
+            outcome = HeldRead::Stopped;
+            break;
+        }
+        if (got == 0) {
+            outcome = HeldRead::Complete;
+            break;
+        }
+        if (got > 0) {
+            MD5Update(context, block.data(), static_cast<uint32_t>(got));
+        } else if (errno != EINTR) {
+            *reason = strerror(errno);
+            outcome = HeldRead::Failed;
+            break;
+        }
+    }
+    if (fd != Descriptor(file))
+        close(fd);
+    return outcome;
 }
 
 void CloseHeldFile(const HeldFile &file)

@@ -26,8 +26,9 @@ bool ZELKO_PROGRESS_CONVENTION OnFileProgress(void *object, int32_t perMille)
 } // namespace
 
 CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver,
-                             void *context)
-    : verifier_(verifier), progress_(progress), deliver_(deliver), context_(context), slots_(new Slot[ReadAhead])
+                             Delivered delivered, void *context)
+    : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
+      slots_(new Slot[ReadAhead]), openAhead_(jobs == 1 ? FilesToOpenAhead(jobs) : 0)
 {
     for (unsigned i = 0; i < jobs; i++)
         workers_.emplace_back(&CheckPipeline::Work, this);
@@ -52,6 +53,7 @@ void CheckPipeline::AddFile(const std::string &name, const std::string &digest)
         progress_->Expect(entry.size);
     }
     Add(std::move(entry), State::Queued);
+    OpenAhead();
 }
 
 void CheckPipeline::AddMessage(const std::string &message)
@@ -71,6 +73,7 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
     // it until the count below includes it.
     Slot &slot = slots_[number % ReadAhead];
     slot.entry = std::move(entry);
+    slot.opened.store(Opened::Unopened);
     slot.state.store(state);
     added_.store(number + 1);
     entryAdded_.Notify();
@@ -84,7 +87,43 @@ void CheckPipeline::Drain()
 void CheckPipeline::WaitUntilDelivered(uint64_t count)
 {
     awaited_.store(count);
-    entriesDelivered_.WaitUntil([this, count] { return delivered_.load() >= count; });
+    // While it waits, the reader keeps the next entries' files open ahead,
+    // woken once half of them have been taken.
+    while (OpenAhead(), delivered_.load() < count) {
+        if (openAhead_ != 0)
+            takenAwaited_.store(taken_.load() + (openAhead_ + 1) / 2);
+        entriesDelivered_.WaitUntil([this, count] {
+            return delivered_.load() >= count || taken_.load() >= takenAwaited_.load();
+        });
+    }
+    takenAwaited_.store(UINT64_MAX);
+}
+
+void CheckPipeline::OpenAhead()
+{
+    const uint64_t next = taken_.load(), added = added_.load();
+    const uint64_t end = next + openAhead_ < added ? next + openAhead_ : added;
+    for (uint64_t number = openedUpTo_ > next ? openedUpTo_ : next; number < end; number++) {
+        Slot &slot = slots_[number % ReadAhead];
+        Opened unopened = Opened::Unopened;
+        if (slot.entry.isFile && slot.opened.compare_exchange_strong(unopened, Opened::Opening)) {
+            PrepareFile(slot.entry.name, &slot.entry.prepared);
+            slot.opened.store(Opened::Ahead);
+        }
+    }
+    if (end > openedUpTo_)
+        openedUpTo_ = end;
+}
+
+bool CheckPipeline::OpenedAhead(Slot &slot)
+{
+    Opened unopened = Opened::Unopened;
+    if (slot.opened.compare_exchange_strong(unopened, Opened::Opening))
+        return false;
+    // The reader is opening it, which takes no longer than an open.
+    while (slot.opened.load() != Opened::Ahead)
+        std::this_thread::yield();
+    return true;
 }
 
 void CheckPipeline::Work()
@@ -93,6 +132,8 @@ void CheckPipeline::Work()
     KeepInterruptFromThisThread();
     for (;;) {
         const uint64_t number = taken_.fetch_add(1);
+        if (number + 1 >= takenAwaited_.load())
+            entriesDelivered_.Notify();
         entryAdded_.WaitUntil([this, number] { return added_.load() > number || closing_.load(); });
         if (added_.load() <= number)
             return;
@@ -100,13 +141,17 @@ void CheckPipeline::Work()
         Slot &slot = slots_[number % ReadAhead];
         if (slot.state.load() != State::Queued)
             continue; // a diagnostic, back from the start
+        const bool ahead = OpenedAhead(slot);
+        PipelineEntry &entry = slot.entry;
         if (InterruptRequested()) {
+            if (ahead)
+                DiscardPreparedFile(&entry.prepared);
             slot.state.store(State::NotStarted);
         } else {
             slot.state.store(State::Running);
-            const PipelineEntry &entry = slot.entry;
             FileProgress file{progress_, progress_->Begin(entry.name, entry.size)};
-            slot.entry.verdict = DecideOutcome(verifier_, entry.name, entry.digest, OnFileProgress, &file);
+            entry.verdict = DecideOutcome(verifier_, entry.name, entry.digest, OnFileProgress, &file,
+                                          ahead ? &entry.prepared : nullptr);
             progress_->End(file.slot);
             slot.state.store(State::Done);
         }
@@ -114,12 +159,11 @@ void CheckPipeline::Work()
     }
 }
 
-bool CheckPipeline::OldestIsBack() const
+bool CheckPipeline::IsBack(uint64_t number) const
 {
-    const uint64_t oldest = delivered_.load();
-    if (oldest == added_.load())
+    if (number >= added_.load())
         return false;
-    const State state = slots_[oldest % ReadAhead].state.load();
+    const State state = slots_[number % ReadAhead].state.load();
     return state == State::Done || state == State::NotStarted;
 }
 
@@ -127,9 +171,9 @@ void CheckPipeline::DeliverReady()
 {
     // One thread at a time hands back; one that finds another doing it
     // leaves its entry to that one, which looks again after it is done.
-    while (OldestIsBack() && !delivering_.exchange(true)) {
+    while (IsBack(delivered_.load()) && !delivering_.exchange(true)) {
         uint64_t oldest = delivered_.load();
-        for (; OldestIsBack(); delivered_.store(++oldest)) {
+        for (; IsBack(oldest); delivered_.store(++oldest)) {
             const Slot &slot = slots_[oldest % ReadAhead];
             const PipelineEntry &front = slot.entry;
             // A diagnostic still held back after Ctrl-C waits behind a file
@@ -139,6 +183,8 @@ void CheckPipeline::DeliverReady()
                 front.isFile ? slot.state.load() != State::NotStarted : !InterruptRequested();
             if (reported)
                 deliver_(context_, front);
+            if (!IsBack(oldest + 1))
+                delivered_entries_(context_);
         }
         delivering_.store(false);
         if (oldest >= awaited_.load())

@@ -7,7 +7,12 @@
 // A worker takes the next number from one atomic counter; whichever thread
 // finds the oldest entry back hands back all that are ready. No thread
 // sleeps while there is work for it, so a list of small files costs no
-// hand-over between threads per file.
+// hand-over between threads per file. With one worker, and where the
+// platform allows, the reader, idle once the list is read, also opens the
+// files of the next few entries ahead (their held files, by the host kit's
+// rule), so that the worker finds its file open and only checks it. Several
+// workers open their own files at once: the one reader would be a stage
+// they all wait on.
 #ifndef ZELKO_TOOLS_CHECK_PIPELINE_H
 #define ZELKO_TOOLS_CHECK_PIPELINE_H
 
@@ -29,6 +34,7 @@ struct PipelineEntry {
     std::string name, digest; // a file's
     std::string message;      // a diagnostic's, to be reported in its place
     int64_t size = 0;
+    PreparedFile prepared; // when opened ahead
     Verdict verdict;
 };
 
@@ -66,8 +72,12 @@ public:
     // ready, by one thread at a time; never for a file that Ctrl-C kept from
     // starting, nor for a diagnostic once Ctrl-C has come.
     typedef void (*Deliver)(void *context, const PipelineEntry &entry);
+    // Called after the last of a run of entries handed back at once, before
+    // it counts as handed back.
+    typedef void (*Delivered)(void *context);
 
-    CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver, void *context);
+    CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver,
+                  Delivered delivered, void *context);
     ~CheckPipeline();
     // AddFile, AddMessage and Drain are called by one thread, the reader's.
     void AddFile(const std::string &name, const std::string &digest);
@@ -78,21 +88,29 @@ public:
 private:
     static constexpr size_t CacheLine = 64;
     enum class State { Queued, Running, Done, NotStarted };
+    // Whoever moves a file's entry from Unopened to Opening opens it.
+    enum class Opened { Unopened, Opening, Ahead };
     struct alignas(CacheLine) Slot {
         PipelineEntry entry;
         std::atomic<State> state{State::Queued};
+        std::atomic<Opened> opened{Opened::Unopened};
     };
     void Add(PipelineEntry entry, State state);
     void Work();
+    void OpenAhead();
+    bool OpenedAhead(Slot &slot);
     void DeliverReady();
-    bool OldestIsBack() const;
+    bool IsBack(uint64_t number) const;
     void WaitUntilDelivered(uint64_t count);
 
     const Verifier verifier_;
     ListProgress *const progress_;
     const Deliver deliver_;
+    const Delivered delivered_entries_;
     void *const context_;
     const std::unique_ptr<Slot[]> slots_;
+    const uint64_t openAhead_;      // how many entries past the next one taken may be opened ahead
+    uint64_t openedUpTo_ = 0;       // the reader's: entries before it are opened or taken
     // Each counter on a cache line of its own: the reader, the workers and
     // the deliverer each write one of them for every entry.
     alignas(CacheLine) std::atomic<uint64_t> added_{0}; // entries added; written by the reader
@@ -100,6 +118,7 @@ private:
     alignas(CacheLine) std::atomic<uint64_t> delivered_{0}; // entries handed back; written by the deliverer
     std::atomic<bool> delivering_{false};
     alignas(CacheLine) std::atomic<uint64_t> awaited_{0}; // what the reader waits for delivered_ to reach
+    std::atomic<uint64_t> takenAwaited_{UINT64_MAX};       // or for taken_ to reach, to open more ahead
     std::atomic<bool> closing_{false};
     WakeUp entryAdded_, entriesDelivered_;
     std::vector<std::thread> workers_;

@@ -100,6 +100,11 @@ void DeliverEntry(void *context, const PipelineEntry &entry)
     }
 }
 
+void EntriesDelivered(void *)
+{
+    FlushOutput();
+}
+
 // The parts of a run that every list shares.
 struct CheckRun {
     const Options &options;
@@ -231,8 +236,12 @@ int Run(const Options &options, bool *readStandardInput)
     const std::vector<std::string> lists = options.operands.empty() ? std::vector<std::string>{"-"} : options.operands;
     ListProgress progress(drawProgress, TerminalColumns());
     ListRun listRun{&verifier, &progress, ListCounts()};
+    // Without a progress line to keep in step, the lines handed back at
+    // once are written at once.
+    if (!drawProgress)
+        HoldOutput();
     CheckPipeline pipeline(verifier, options.jobs != 0 ? options.jobs : DefaultJobs(), &progress, DeliverEntry,
-                           &listRun);
+                           EntriesDelivered, &listRun);
     CheckRun run{options, &pipeline, &listRun, CheckListParser(), false};
     int status = ExitOk;
     for (const std::string &list : lists) {

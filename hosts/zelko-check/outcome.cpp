@@ -39,22 +39,40 @@ void PrintLine(const Verifier &verifier, const std::string &name, const char *re
 
 } // namespace
 
-Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,
-                      ZelkoProgressMethod method, void *object)
+void PrepareFile(const std::string &name, PreparedFile *prepared)
 {
+    prepared->named = LibraryFileName(name, &prepared->libraryName, &prepared->reason, &prepared->missing);
+    if (prepared->named)
+        OpenFileToCheck(prepared->libraryName, &prepared->file);
+}
+
+void DiscardPreparedFile(PreparedFile *prepared)
+{
+    CloseFileToCheck(&prepared->file);
+}
+
+Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,
+                      ZelkoProgressMethod method, void *object, PreparedFile *prepared)
+{
+    PreparedFile own;
+    if (prepared == nullptr) {
+        PrepareFile(name, &own);
+        prepared = &own;
+    }
     Verdict verdict;
+    verdict.reason = prepared->reason;
     FileCheck check;
-    bool missing = false;
-    if (!LibraryFileName(name, &check.libraryName, &verdict.reason, &missing)) {
-        if (missing)
+    if (!prepared->named) {
+        if (prepared->missing)
             verdict.outcome = Outcome::Missing;
     } else {
+        check.libraryName = std::move(prepared->libraryName);
         check.checkMD5 = verifier.checkMD5;
         check.expected = digest;
         check.method = method;
         check.object = object;
         check.stopRequested = StopOnInterrupt;
-        const FileVerdict fileVerdict = CheckFile(check);
+        const FileVerdict fileVerdict = CheckOpenedFile(check, &prepared->file);
         verdict.outcome = OutcomeOf(fileVerdict.state);
         verdict.reason = fileVerdict.reason;
     }

@@ -8,6 +8,8 @@
 
 #include <zelko/zelko.h>
 
+#include "file_check.h"
+
 enum class Outcome { Ok, Failed, Unreadable, Missing, Interrupted };
 
 struct Verifier {
@@ -23,12 +25,26 @@ struct Verdict {
     std::string reason; // why the file could not be opened or read
 };
 
-// Decides what became of the file named `name` ("-" for standard input)
-// against `digest`. The library's progress calls reach `method` with
+// A file opened for its check, by the host kit's rule, ahead of it.
+struct PreparedFile {
+    bool named = false;   // the library could open it under libraryName
+    bool missing = false; // not named: the name names no file at all
+    std::string libraryName, reason;
+    FileToCheck file;
+};
+
+// Opens the file named `name` ("-" for standard input) for DecideOutcome.
+void PrepareFile(const std::string &name, PreparedFile *prepared);
+// Lets go of a prepared file that will not be decided.
+void DiscardPreparedFile(PreparedFile *prepared);
+
+// Decides what became of the file named `name` against `digest`, opening
+// it first unless `prepared` (then the file PrepareFile opened under that
+// name) is given. The library's progress calls reach `method` with
 // `object` (none when method is null) until Ctrl-C stops the run. Safe to
-// call on several threads at once.
+// call on several threads at once, each on a file of its own.
 Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,
-                      ZelkoProgressMethod method, void *object);
+                      ZelkoProgressMethod method, void *object, PreparedFile *prepared = nullptr);
 
 // Prints the verdict's lines as md5sum does.
 void ReportOutcome(const Verifier &verifier, const std::string &name, const Verdict &verdict);

@@ -16,7 +16,7 @@ sums() { md5sum "$@"; }                # md5sum's own lines for the files
 
 # Runs a command with its standard input from a file (FILE+N: N bytes into
 # it), /dev/null or closed, and its output to out (or /dev/full, or closed)
-# and err.
+# and err, or both to err in the order written (merged).
 run() { # input, output, command...
   local input=$1; shift
   case "$input" in
@@ -32,6 +32,7 @@ send_output() { # output, command...
     '') "$@" > out 2> err ;;
     full) "$@" > /dev/full 2> err ;;
     closed) "$@" >&- 2> err ;;
+    merged) "$@" > err 2>&1 ;;
   esac
 }
 # Windows programs end their lines with CR LF.
@@ -40,7 +41,7 @@ unix_lines() { sed 's/\r$//' "$1" 2> /dev/null || true; }
 # name ~ where (all, or posix for names that Windows cannot hold and for
 # descriptors that wine does not pass on as files) ~ set-up (which may
 # export POSIXLY_CORRECT) ~ standard input (a file, FILE+N, or closed) ~
-# standard output (full, or closed) ~ arguments
+# standard output (full, closed, or merged) ~ arguments
 table() {
   cat <<'TABLE'
 check_1 ~ all ~ put f ''; put f.md5 "$e  f\n" ~~~ -c f.md5
@@ -130,6 +131,7 @@ dash_entry_at_an_offset ~ posix ~ put g xxabc; put f abc; { sums f; echo "$e  -"
 dash_entry_then_standard_input_list ~ posix ~ put f ''; sums f > s.md5; md5sum < s.md5 > L0 ~ s.md5 ~~ -c L0 -
 dash_entry_between_files ~ posix ~ put f abc; put h x; { sums h; sums f | sed 's/  f$/  -/'; sums h; echo "$e  -"; } > L ~ f ~~ -c L
 closed_standard_input_dash ~ posix ~~ closed ~~ -c -
+merged_output_order ~ all ~ put a ''; put b foo; put l.md5 "$e  a\n$e  missing\n$e  b\nbad\n$e  a\n$e  gone/x\n$e  a\n" ~~ merged ~ -c l.md5
 write_error_full_disk ~ all ~ put f ''; sums f > f.md5 ~~ full ~ -c f.md5
 write_error_closed_output ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c f.md5
 closed_output_nothing_written ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c --status f.md5
