@@ -29,11 +29,12 @@ PlatformFile OpenForReading(const SystemPath *path, int64_t *size)
     // Non-blocking, so that opening a FIFO without a writer cannot hang; what
     // is not a regular file is refused afterwards, as Windows refuses a
     // directory. The status that tells a regular file also gives its size.
+    // The flag can stay: reads of a regular file do not heed it.
     const int fd = open(static_cast<const char *>(path->text), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return InvalidFile;
     struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
         return InvalidFile;
     }
