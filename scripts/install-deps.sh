@@ -18,6 +18,8 @@ packages=(
   # file: CPack's Debian package reads each installed file's type with it.
   lld llvm pkgconf dpkg-dev file unzip
   xvfb xdotool imagemagick fonts-wine
+  # The MSI packages: wixl builds them, msibuild and msiinfo edit and read them.
+  msitools wixl
 )
 
 as_root() {
