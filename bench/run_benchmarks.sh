@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Speed and memory of ZELKO beside its peers, in one run. Each part runs in
-# interleaved rounds, the order of the contestants turning from one round to
-# the next, and each comparison is the median of the per-round ratios (the
-# peer's time over ours) with their interquartile range. An A/A row, ZELKO
-# against itself, shows how far apart two runs of the same code come out in
-# this run: a ratio inside that spread says nothing.
+# interleaved rounds, the order of the contestants changing from one round to
+# the next so that none always follows the same one, and each comparison is
+# the median of the per-round ratios (the peer's time over ours) with their
+# interquartile range. An A/A row, ZELKO against itself, shows how far apart
+# two runs of the same code come out in this run: a ratio inside that spread
+# says nothing. Every run is pinned to the same stated processors.
 #   1. the engine: native x86-64 beside OpenSSL's MD5 in one process, and the
 #      engine of each Windows build under wine beside native OpenSSL;
 #   2. end to end over a cached 1 GiB file: CheckMD5 in libzelko.so (the
@@ -12,16 +13,49 @@
 #      inside the host, so that wine's start-up is not counted), against
 #      `openssl md5` and `md5sum`; wall time beside user and system time;
 #   3. a check list of 64 cached files of 16 MiB: `zelko-check -c` against
-#      `md5sum -c` on the same list;
-#   4. peak resident memory of the native host verifying the 1 GiB file,
+#      `md5sum -c` on the same list, and against md5sum run in as many
+#      processes as zelko-check has jobs (`xargs -P` over the list split in
+#      as many parts), the fair peer for a parallel tool;
+#   4. check lists of 20,000 and of 100,000 cached files of 4 KiB, the same
+#      contestants, zelko-check with -j 1 and with its default jobs;
+#   5. one CheckMD5 call on a cached 4 KiB file in this process beside the
+#      same job done with OpenSSL in the process;
+#   6. a check list of 1,000,000 entries over 10,000 of those files, with the
+#      peak resident memory of each contestant;
+#   7. peak resident memory of the native host verifying the 1 GiB file,
 #      above the same host verifying an empty file.
 # Builds the native preset, and the Windows presets win32 and win64 where
 # their build folders are configured (`cmake --preset win32`); a Windows
 # preset that is not configured is skipped, and the run says so.
-# Usage: bench/run_benchmarks.sh [ROUNDS]     (default and least 11)
+# Usage: bench/run_benchmarks.sh [--quick] [--cpus LIST] [ROUNDS]
+#   ROUNDS      at least 11 (the default); with --quick at least 3 (its default)
+#   --quick     3 rounds over smaller inputs (256 MiB, 16 x 16 MiB, 2,000 and
+#               10,000 small files, 100,000 entries): a few minutes, for a look
+#               while working, not for the figures
+#   --cpus LIST the processors to pin every run to (taskset -c LIST); by
+#               default the first 8 of those that this script may run on
 set -euo pipefail
-rounds=${1:-11}
-[[ "$rounds" =~ ^[0-9]+$ ]] && [ "$rounds" -ge 11 ] || { echo "usage: $0 [ROUNDS]   (at least 11)" >&2; exit 2; }
+usage() { echo "usage: $0 [--quick] [--cpus LIST] [ROUNDS]   (ROUNDS at least 11, or 3 with --quick)" >&2; exit 2; }
+quick=0
+cpus=
+while [ "$#" -gt 0 ]; do
+  case $1 in
+    --quick) quick=1; shift ;;
+    --cpus) [ "$#" -ge 2 ] || usage; cpus=$2; shift 2 ;;
+    --cpus=*) cpus=${1#--cpus=}; shift ;;
+    -*) usage ;;
+    *) break ;;
+  esac
+done
+[ "$#" -le 1 ] || usage
+least_rounds=$((quick ? 3 : 11))
+rounds=${1:-$least_rounds}
+[[ "$rounds" =~ ^[0-9]+$ ]] && [ "$rounds" -ge "$least_rounds" ] || usage
+if [ "$quick" = 1 ]; then
+  big_mib=256 list_files=16 small_counts=(2000 10000) many_entries=100000 many_files=1000 call_time=0.1
+else
+  big_mib=1024 list_files=64 small_counts=(20000 100000) many_entries=1000000 many_files=10000 call_time=0.5
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 native=build/native
@@ -53,7 +87,7 @@ peak_column=7
 measured() {
   local part=$1 round=$2 name=$3 wall user system peak status
   shift 3
-  read -r wall user system peak status < <("$native/measure_command" "$@") || true
+  read -r wall user system peak status < <("${pin[@]}" "$native/measure_command" "$@") || true
   [ "$status" = 0 ] || { echo "$name failed (status ${status:-none}): $*" >&2; exit 1; }
   record "$part" "$round" "$name" "$wall" "$user" "$system" "$peak"
 }
@@ -62,7 +96,7 @@ measured() {
 # ZELKO.dll, timed inside the host.
 wine_call() {
   local part=$1 round=$2 name=$3 preset=$4 wall answer calls last user system
-  read -r wall answer calls last user system < <("$wine_run" "build/$preset/timed_check.exe" --cpu "$5" "$6" |
+  read -r wall answer calls last user system < <("${pin[@]}" "$wine_run" "build/$preset/timed_check.exe" --cpu "$5" "$6" |
                                                  tr -d '\r') || true
   [ "${answer:-}" = OK ] || { echo "$name did not verify $5" >&2; exit 1; }
   record "$part" "$round" "$name" "$wall" "$user" "$system" -
@@ -72,14 +106,32 @@ wine_call() {
 engine_seconds() { echo "268.435456 / $1" | bc -l; }
 engine_rate() { engine_seconds "$1"; }
 
-# Runs round ROUND of the contestants, starting at a different one each round.
+# The order of round ROUND (from 1) among COUNT contestants, as their indexes:
+# the rows of a Williams design, over which each contestant directly follows
+# every other equally often (in every COUNT rounds when COUNT is even, in
+# every 2 x COUNT rounds when it is odd, the second half the first reversed).
+round_order() {
+  local round=$1 count=$2 i first=() order=()
+  for ((i = 0; i < count; i++)); do
+    if ((i % 2)); then first+=($(((i + 1) / 2))); else first+=($(((count - i / 2) % count))); fi
+  done
+  local row=$(((round - 1) % (count % 2 ? 2 * count : count)))
+  for ((i = 0; i < count; i++)); do order+=($(((first[i] + row) % count))); done
+  if ((row >= count)); then
+    for ((i = count - 1; i >= 0; i--)); do echo -n "${order[i]} "; done
+  else
+    echo -n "${order[*]}"
+  fi
+}
+
+# Runs round ROUND of the contestants in that round's order.
 # run_round FUNCTION ROUND CONTESTANT...: FUNCTION CONTESTANT ROUND runs one.
 run_round() {
-  local run=$1 round=$2
+  local run=$1 round=$2 index
   shift 2
-  local contestants=("$@") count=$#
-  for ((i = 0; i < count; i++)); do
-    "$run" "${contestants[(i + round) % count]}" "$round"
+  local contestants=("$@")
+  for index in $(round_order "$round" $#); do
+    "$run" "${contestants[index]}" "$round"
   done
 }
 
@@ -112,29 +164,52 @@ median_of() {
     quartiles | cut -d' ' -f1
 }
 
-# PART NAME LABEL: medians of wall, user and system time, and MB/s over 1 GiB.
+# PART NAME LABEL [BYTES]: medians of wall, user and system time, and MB/s
+# over BYTES (left out without them).
 time_row() {
-  local wall
+  local wall rate=
   wall=$(median_of "$1" "$2" "$wall_column")
-  printf '  %-50s %8.3f %8.3f %8.3f %9.1f\n' "$3" "$wall" "$(median_of "$1" "$2" "$user_column")" \
-    "$(median_of "$1" "$2" "$system_column")" "$(echo "1073.741824 / $wall" | bc -l)"
+  [ -z "${4:-}" ] || rate=$(printf '%9.1f' "$(echo "$4 / 1000000 / $wall" | bc -l)")
+  printf '  %-50s %8.3f %8.3f %8.3f %s\n' "$3" "$wall" "$(median_of "$1" "$2" "$user_column")" \
+    "$(median_of "$1" "$2" "$system_column")" "$rate"
 }
-time_header() { printf '  %-50s %8s %8s %8s %9s\n' "median of $rounds rounds" "wall s" "user s" "system s" "MB/s"; }
+time_header() { printf '  %-50s %8s %8s %8s %9s\n' "median of $rounds rounds" "wall s" "user s" "system s" "${1:-}"; }
 
-processors=$(nproc)
-echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $processors processors ($(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)), $rounds rounds"
+# A count with its thousands grouped: 100,000.
+grouped() { sed ':a; s/\B[0-9]\{3\}\>/,&/; ta' <<<"$1"; }
+
+# The processors of a list such as 0-3,8: one a line.
+expand_cpus() {
+  local part parts
+  IFS=, read -ra parts <<<"$1"
+  for part in "${parts[@]}"; do
+    if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
+[ -n "$cpus" ] || cpus=$(expand_cpus "$(taskset -cp $$ | sed 's/.*: //')" | head -n 8 | paste -sd, -)
+processors=$(expand_cpus "$cpus" | wc -l)
+pin=(taskset -c "$cpus")
+"${pin[@]}" true || { echo "cannot pin to processors $cpus" >&2; exit 2; }
+# What zelko-check chooses by default on those processors, and so the number
+# of md5sum processes that runs beside it.
+jobs=$((processors < 8 ? processors : 8))
+jobs_target=$(echo "0.7 * $jobs" | bc -l)
+
+echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc --all) processors ($(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)), $rounds rounds$( ((quick)) && echo ', quick: smaller inputs')"
+echo "every run pinned to $processors processors: taskset -c $cpus (zelko-check's default jobs there: $jobs)"
+echo "load average at the start (other work on the machine): $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo
 echo "== 1. Engine over 256 MiB in memory"
 engine() { # CONTESTANT ROUND
   case $1 in
     native)
-      "$native/engine_benchmark" --benchmark_repetitions=1 --benchmark_out=/dev/stdout --benchmark_out_format=csv \
+      "${pin[@]}" "$native/engine_benchmark" --benchmark_repetitions=1 --benchmark_out=/dev/stdout --benchmark_out_format=csv \
         --benchmark_color=false 2>/dev/null |
         awk -F, '$1 ~ /^"MD5\// { split($1, name, "[/\"]"); print name[3], $6 / 1e6 }' |
         while read -r name rate; do record engine "$2" "$name" "$(engine_seconds "$rate")" - - -; done ;;
     *)
-      record engine "$2" "$1" "$(engine_seconds "$("$wine_run" "build/$1/dll_engine_benchmark.exe" 3 | tr -d '\r')")" - - - ;;
+      record engine "$2" "$1" "$(engine_seconds "$("${pin[@]}" "$wine_run" "build/$1/dll_engine_benchmark.exe" 3 | tr -d '\r')")" - - - ;;
   esac
 }
 for round in $(seq "$rounds"); do
@@ -157,11 +232,12 @@ for preset in "${windows[@]}"; do
 done
 
 echo
-echo "== 2. End to end, cached 1 GiB file"
+echo "== 2. End to end, cached $big_mib MiB file"
 data=build/bench-data
 mkdir -p "$data"
-file="$root/$data/one-gibibyte"
-[ -f "$file" ] && [ "$(stat -c %s "$file")" -eq 1073741824 ] || head -c 1073741824 /dev/urandom > "$file"
+big_bytes=$((big_mib * 1048576))
+file="$root/$data/big-$big_mib-mib"
+[ -f "$file" ] && [ "$(stat -c %s "$file")" -eq "$big_bytes" ] || head -c "$big_bytes" /dev/urandom > "$file"
 empty="$root/$data/empty"
 : > "$empty"
 cat "$file" > /dev/null
@@ -180,14 +256,14 @@ end_to_end() { # CONTESTANT ROUND
 for round in $(seq "$rounds"); do
   run_round end_to_end "$round" zelko openssl md5sum zelko-again empty "${windows[@]}"
 done
-time_header
-time_row file zelko "CheckMD5, libzelko.so"
-time_row file zelko-again "CheckMD5, libzelko.so, again"
+time_header MB/s
+time_row file zelko "CheckMD5, libzelko.so" "$big_bytes"
+time_row file zelko-again "CheckMD5, libzelko.so, again" "$big_bytes"
 for preset in "${windows[@]}"; do
-  time_row file "$preset" "CheckMD5, ZELKO.dll $preset (the call, wine)"
+  time_row file "$preset" "CheckMD5, ZELKO.dll $preset (the call, wine)" "$big_bytes"
 done
-time_row file openssl "openssl md5"
-time_row file md5sum "md5sum"
+time_row file openssl "openssl md5" "$big_bytes"
+time_row file md5sum "md5sum" "$big_bytes"
 echo "  time ratios, median of per-round ratios (peer's time over ours):"
 ratio_row "openssl md5 / libzelko.so" file openssl zelko "$wall_column" "target >= 1.05, lower quartile > 1.00"
 ratio_row "md5sum / libzelko.so" file md5sum zelko "$wall_column" "target >= 1.05, lower quartile > 1.00"
@@ -200,54 +276,144 @@ echo "  system time ratios:"
 ratio_row "openssl md5 / libzelko.so" file openssl zelko "$system_column"
 ratio_row "md5sum / libzelko.so" file md5sum zelko "$system_column"
 
+tool=("$native/zelko-check" --no-progress)
+# LIST: LIST split into $jobs lists of consecutive lines, and LIST.parts,
+# which names them, for `xargs -P $jobs md5sum -c`.
+split_list() {
+  rm -f "$1".part-*
+  split -n "l/$jobs" -d -a 2 "$1" "$1.part-"
+  ls "$1".part-* > "$1.parts"
+}
+# PART LIST CONTESTANT ROUND: one run of a check list.
+check_list() {
+  case $3 in
+    tool) measured "$1" "$4" tool "${tool[@]}" -c "$2" ;;
+    tool-again) measured "$1" "$4" tool-again "${tool[@]}" -c "$2" ;;
+    tool-j1) measured "$1" "$4" tool-j1 "${tool[@]}" -j 1 -c "$2" ;;
+    md5sum) measured "$1" "$4" md5sum md5sum -c "$2" ;;
+    md5sum-parallel) measured "$1" "$4" md5sum-parallel xargs -a "$2.parts" -P "$jobs" -n 1 md5sum -c ;;
+  esac
+}
+# PART LIST CONTESTANT...: every round of those contestants on LIST.
+check_list_rounds() {
+  local part=$1 list=$2 round
+  shift 2
+  list_contestant() { check_list "$part" "$list" "$1" "$2"; }
+  for round in $(seq "$rounds"); do
+    run_round list_contestant "$round" "$@"
+  done
+}
+# PART: the rows of a check list's part.
+list_rows() {
+  time_header
+  time_row "$1" tool "zelko-check -c, default jobs ($jobs)"
+  time_row "$1" tool-again "zelko-check -c, default jobs, again"
+  [ -z "${2:-}" ] || time_row "$1" tool-j1 "zelko-check -c -j 1"
+  time_row "$1" md5sum "md5sum -c"
+  time_row "$1" md5sum-parallel "md5sum -c in $jobs processes (xargs -P $jobs)"
+  echo "  time ratios, median of per-round ratios (peer's time over ours):"
+  ratio_row "md5sum -c / zelko-check -c" "$1" md5sum tool "$wall_column" \
+    "$(printf 'target >= %.1f (0.7 x min(processors, 8))' "$jobs_target")"
+  ratio_row "md5sum -c x $jobs processes / zelko-check -c" "$1" md5sum-parallel tool "$wall_column" "the fair peer"
+  [ -z "${2:-}" ] || ratio_row "md5sum -c / zelko-check -c -j 1" "$1" md5sum tool-j1 "$wall_column" "target >= $2"
+  ratio_row "A/A: zelko-check -c again / zelko-check -c" "$1" tool-again tool "$wall_column"
+}
+
 echo
-echo "== 3. Check list of 64 cached files of 16 MiB"
+echo "== 3. Check list of $list_files cached files of 16 MiB"
 list_dir="$root/$data/list"
 mkdir -p "$list_dir"
-for n in $(seq -w 1 64); do
+for n in $(seq -w 1 "$list_files"); do
   part="$list_dir/part-$n"
   [ -f "$part" ] && [ "$(stat -c %s "$part")" -eq 16777216 ] || head -c 16777216 /dev/urandom > "$part"
 done
-cat "$list_dir"/part-* > /dev/null
-md5sum "$list_dir"/part-* > "$data/list.md5"
-list="$root/$data/list.md5"
-tool=("$native/zelko-check" --no-progress)
-if "$native/zelko-check" --help | grep -q -- --jobs; then
-  list_contestants=(tool tool-j1 md5sum)
-  default_label="zelko-check -c, default jobs"
-else
-  echo "  zelko-check --help names no --jobs: the plain zelko-check -c, one file after another"
-  list_contestants=(tool md5sum)
-  default_label="zelko-check -c"
+list_parts=("$list_dir"/part-*)
+list_parts=("${list_parts[@]:0:list_files}")
+cat "${list_parts[@]}" > /dev/null
+list="$root/$data/list-$list_files.md5"
+md5sum "${list_parts[@]}" > "$list"
+split_list "$list"
+check_list_rounds list "$list" tool tool-j1 md5sum md5sum-parallel tool-again
+list_rows list 1.03
+
+# The small files: as many as the largest count needs, 4 KiB each, listed
+# by md5sum with their full names.
+small_dir="$root/$data/small"
+small_list="$root/$data/small.md5"
+small_most=${small_counts[-1]}
+if [ ! -f "$small_list" ] || [ "$(wc -l < "$small_list")" -lt "$small_most" ] ||
+   [ ! -f "$(sed -n "${small_most}s/^[0-9a-f]*  //p" "$small_list")" ]; then
+  rm -rf "$small_dir"
+  mkdir -p "$small_dir"
+  head -c $((small_most * 4096)) /dev/urandom | split -b 4096 -a 6 -d - "$small_dir/f"
+  find "$small_dir" -type f | sort | xargs md5sum > "$small_list"
 fi
-check_list() { # CONTESTANT ROUND
-  case $1 in
-    tool) measured list "$2" tool "${tool[@]}" -c "$list" ;;
-    tool-j1) measured list "$2" tool-j1 "${tool[@]}" -j 1 -c "$list" ;;
-    md5sum) measured list "$2" md5sum md5sum -c "$list" ;;
-  esac
-}
-for round in $(seq "$rounds"); do
-  run_round check_list "$round" "${list_contestants[@]}"
+find "$small_dir" -type f -exec cat {} + > /dev/null
+
+part_number=4
+for count in "${small_counts[@]}"; do
+  echo
+  echo "== $part_number. Check list of $(grouped "$count") cached files of 4 KiB"
+  small="$root/$data/small-$count.md5"
+  head -n "$count" "$small_list" > "$small"
+  split_list "$small"
+  check_list_rounds "small-$count" "$small" tool tool-j1 md5sum md5sum-parallel tool-again
+  list_rows "small-$count" 1.0
+  part_number=$((part_number + 1))
 done
-time_header
-time_row list tool "$default_label"
-[ "${#list_contestants[@]}" -eq 2 ] || time_row list tool-j1 "zelko-check -c -j 1"
-time_row list md5sum "md5sum -c"
-jobs_target=$(echo "0.7 * $((processors < 8 ? processors : 8))" | bc -l)
-if [ "${#list_contestants[@]}" -eq 3 ]; then
-  ratio_row "md5sum -c / zelko-check -c" list md5sum tool "$wall_column" "$(printf 'target >= %.1f (0.7 x min(processors, 8))' "$jobs_target")"
-  ratio_row "md5sum -c / zelko-check -c -j 1" list md5sum tool-j1 "$wall_column" "target >= 1.03"
-else
-  ratio_row "md5sum -c / zelko-check -c" list md5sum tool "$wall_column"
-fi
 
 echo
-echo "== 4. Peak resident memory of the native host"
-printf '  medians: empty file %.0f KiB, 1 GiB file %.0f KiB\n' "$(median_of file empty "$peak_column")" \
+echo "== $part_number. One CheckMD5 call on a cached 4 KiB file, in the process"
+small_file=$(sed -n '1s/^[0-9a-f]*  //p' "$small_list")
+small_digest=$(head -n 1 "$small_list" | cut -c1-32)
+call() { # ROUND
+  "${pin[@]}" "$native/small_file_benchmark" "$small_file" "$small_digest" --benchmark_repetitions=1 \
+    --benchmark_min_time="$call_time" |
+    while read -r name microseconds; do record call "$1" "${name#SmallFile/}" "$microseconds" - - -; done
+}
+for round in $(seq "$rounds"); do
+  call "$round"
+done
+printf '  %-50s %8s\n' "median of $rounds rounds" "µs a call"
+call_row() { printf '  %-50s %8.2f\n' "$2" "$(median_of call "$1" "$wall_column")"; }
+call_row zelko "CheckMD5, libzelko.so"
+call_row zelko-again "CheckMD5, libzelko.so, again"
+call_row openssl "open, read, OpenSSL's EVP MD5, compare"
+echo "  speed ratios, median of per-round ratios (the peer's time over ours):"
+ratio_row "OpenSSL / CheckMD5" call openssl zelko "$wall_column" "target >= 0.9"
+ratio_row "A/A: CheckMD5 again / CheckMD5" call zelko-again zelko "$wall_column"
+part_number=$((part_number + 1))
+
+echo
+echo "== $part_number. Check list of $(grouped "$many_entries") entries over $(grouped "$many_files") of those files"
+many="$root/$data/many-$many_entries.md5"
+head -n "$many_files" "$small_list" > "$many.files"
+for ((i = 0; i < many_entries / many_files; i++)); do cat "$many.files"; done > "$many"
+rm "$many.files"
+split_list "$many"
+check_list_rounds many "$many" tool md5sum md5sum-parallel tool-again
+time_header
+time_row many tool "zelko-check -c, default jobs ($jobs)"
+time_row many tool-again "zelko-check -c, default jobs, again"
+time_row many md5sum "md5sum -c"
+time_row many md5sum-parallel "md5sum -c in $jobs processes (xargs -P $jobs)"
+echo "  time ratios, median of per-round ratios (peer's time over ours):"
+ratio_row "md5sum -c / zelko-check -c" many md5sum tool "$wall_column" "target >= 2"
+ratio_row "md5sum -c x $jobs processes / zelko-check -c" many md5sum-parallel tool "$wall_column" "the fair peer"
+ratio_row "A/A: zelko-check -c again / zelko-check -c" many tool-again tool "$wall_column"
+printf '  peak resident memory, medians: zelko-check %.0f KiB, md5sum %.0f KiB, largest md5sum of xargs -P %d %.0f KiB\n' \
+  "$(median_of many tool "$peak_column")" "$(median_of many md5sum "$peak_column")" "$jobs" \
+  "$(median_of many md5sum-parallel "$peak_column")"
+part_number=$((part_number + 1))
+
+echo
+echo "== $part_number. Peak resident memory of the native host"
+printf '  medians: empty file %.0f KiB, %d MiB file %.0f KiB\n' "$(median_of file empty "$peak_column")" "$big_mib" \
   "$(median_of file zelko "$peak_column")"
-# Per round, the 1 GiB file's peak over the empty file's.
+# Per round, the big file's peak over the empty file's.
 growth=$(awk -v c="$peak_column" '$1 == "file" && $3 == "zelko" { f[$2] = $c } $1 == "file" && $3 == "empty" { e[$2] = $c }
               END { for (r in f) print f[r] - e[r] }' "$results" | sort -g)
-printf '  1 GiB file above an empty file: median %.0f KiB, largest %d KiB   target <= 3584 KiB (3.5 MiB)\n' \
-  "$(quartiles <<<"$growth" | cut -d' ' -f1)" "$(tail -n 1 <<<"$growth")"
+printf '  %d MiB file above an empty file: median %.0f KiB, largest %d KiB   target <= 3584 KiB (3.5 MiB)\n' \
+  "$big_mib" "$(quartiles <<<"$growth" | cut -d' ' -f1)" "$(tail -n 1 <<<"$growth")"
+echo
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

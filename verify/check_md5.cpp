@@ -37,7 +37,7 @@ void ReleaseCallResources(void *resources)
     if (held->stubHeld)
         ReleaseProgressStub(&held->stub);
     if (held->readBuffer != nullptr)
-        ReleasePages(held->readBuffer, held->pieceSize);
+        ReleaseReadBuffer(held->readBuffer, held->pieceSize);
     if (held->file != InvalidFile)
         CloseFile(held->file);
     if (held->pathHeld)
@@ -75,7 +75,8 @@ void ReadAndHashChunk(const CallResources *held, MD5_CTX *context, uint32_t requ
 
 // Reads the file from its start, size bytes in chunks of chunkSize, hashing
 // what the reads deliver and reporting progress after every chunk. The digest
-// covers only the bytes delivered.
+// covers only the bytes delivered, and counts only for a file that ends
+// where it was measured to end.
 void HashAndCompare(void *run)
 {
     Passes *passes = static_cast<Passes *>(run);
@@ -99,17 +100,19 @@ void HashAndCompare(void *run)
         remaining -= request;
     } while (remaining != 0);
 
+    // A file that goes on past its measured size was not read to its end.
+    if (!FileHasEnded(held->file))
+        return;
     MD5Digest computed;
     MD5Final(&computed, &context);
     passes->matches = DigestsEqual(computed, *passes->expected);
 }
 
-// Measures the open file, obtains what the reads need and runs them.
-bool VerifyOpenFile(CallResources *held, const MD5Digest &expected, const ProgressCallback &callback)
+// Obtains what the reads of the open file need and runs them.
+bool VerifyOpenFile(CallResources *held, int64_t size, const MD5Digest &expected, const ProgressCallback &callback)
 {
     // A size that cannot be measured is no size: a negative one would ask
     // for reads larger than the buffer.
-    const int64_t size = FileSeek64(held->file, 0, SeekFromEnd);
     if (size < 0)
         return false;
     held->chunkSize = size > LargeFileThreshold ? LargeChunkSize : SmallChunkSize;
@@ -118,11 +121,11 @@ bool VerifyOpenFile(CallResources *held, const MD5Digest &expected, const Progre
 
     ObtainProgressStub(&held->stub, callback.ProgressCode);
     held->stubHeld = true;
-    held->readBuffer = static_cast<unsigned char *>(AllocatePages(held->pieceSize));
+    held->readBuffer = static_cast<unsigned char *>(AllocateReadBuffer(held->pieceSize));
     if (held->readBuffer == nullptr)
         return false;
 
-    FileSeek64(held->file, 0, SeekFromStart);
+    RewindFile(held->file);
     FillProgressStub(&held->stub, callback);
     Passes passes = {held, size, &expected, false};
     RunReleasingOnUnwind(HashAndCompare, &passes, ReleaseCallResources, held);
@@ -141,9 +144,10 @@ extern "C" bool ZELKO_API CheckMD5(const char *FileName, const char *ExpectedTex
     bool matches = false;
     if (PrepareSystemPath(FileName, &held.path)) {
         held.pathHeld = true;
-        held.file = OpenForReading(&held.path);
+        int64_t size = -1;
+        held.file = OpenForReading(&held.path, &size);
         if (held.file != InvalidFile)
-            matches = VerifyOpenFile(&held, expected, ProgressCallback{ProgressCode, ProgressObject});
+            matches = VerifyOpenFile(&held, size, expected, ProgressCallback{ProgressCode, ProgressObject});
     }
 
     ReleaseCallResources(&held);

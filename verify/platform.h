@@ -10,8 +10,6 @@
 typedef intptr_t PlatformFile;
 constexpr PlatformFile InvalidFile = -1;
 
-enum SeekOrigin { SeekFromStart = 0, SeekFromCurrent = 1, SeekFromEnd = 2 };
-
 // The caller's path in the form that the system's open takes. Both fields
 // belong to the platform; the run only passes the record along.
 struct SystemPath {
@@ -25,25 +23,32 @@ bool PrepareSystemPath(const char *fileName, SystemPath *path);
 void ReleaseSystemPath(SystemPath *path);
 
 // Opens an existing regular file for reading only, shared with other readers
-// only. InvalidFile when that is not possible.
-PlatformFile OpenForReading(const SystemPath *path);
+// only, and measures its size: *size is -1 when it cannot be measured.
+// InvalidFile when the file cannot be opened.
+PlatformFile OpenForReading(const SystemPath *path, int64_t *size);
 void CloseFile(PlatformFile file);
 
-// Moves the file position and answers the new one; -1 when the move fails.
-int64_t FileSeek64(PlatformFile file, int64_t offset, SeekOrigin origin);
+// Puts the position back at the start of the file, where the measurement of
+// its size may have moved it, for the first read.
+void RewindFile(PlatformFile file);
 
 // Reads up to requested bytes at the current position; answers how many
 // arrived, 0 when the read fails.
 uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested);
+
+// After the measured bytes: true when the file ends there. False when it goes
+// on (it grew during the run, or the system reported a size short of its
+// content) or when that cannot be told.
+bool FileHasEnded(PlatformFile file);
 
 // The most bytes that one read of a chunk asks for. A chunk larger than this
 // is read in pieces of this size, each into the start of the read buffer and
 // hashed before the next is read; the buffer then holds one piece.
 uint32_t ReadPieceSize();
 
-// Readable and writable pages from the page allocator; null on failure.
-void *AllocatePages(uint32_t size);
-void ReleasePages(void *pages, uint32_t size);
+// The read buffer, readable and writable; null on failure.
+void *AllocateReadBuffer(uint32_t size);
+void ReleaseReadBuffer(void *buffer, uint32_t size);
 
 // Runs body(context). Should an exception raised inside it (a structured
 // exception on Windows, a C++ exception elsewhere) unwind the stack past

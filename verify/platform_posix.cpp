@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,11 +24,11 @@ void ReleaseSystemPath(SystemPath *path)
     free(path->text);
 }
 
-PlatformFile OpenForReading(const SystemPath *path)
+PlatformFile OpenForReading(const SystemPath *path, int64_t *size)
 {
     // Non-blocking, so that opening a FIFO without a writer cannot hang; what
     // is not a regular file is refused afterwards, as Windows refuses a
-    // directory.
+    // directory. The status that tells a regular file also gives its size.
     const int fd = open(static_cast<const char *>(path->text), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return InvalidFile;
@@ -38,6 +37,8 @@ PlatformFile OpenForReading(const SystemPath *path)
         close(fd);
         return InvalidFile;
     }
+    static_assert(sizeof status.st_size == 8, "64-bit file sizes");
+    *size = status.st_size;
     return fd;
 }
 
@@ -46,12 +47,9 @@ void CloseFile(PlatformFile file)
     close(static_cast<int>(file));
 }
 
-int64_t FileSeek64(PlatformFile file, int64_t offset, SeekOrigin origin)
+void RewindFile(PlatformFile)
 {
-    static_assert(sizeof(off_t) == 8, "64-bit file offsets");
-    static_assert(SeekFromStart == SEEK_SET && SeekFromCurrent == SEEK_CUR && SeekFromEnd == SEEK_END,
-                  "origins are the system's own");
-    return lseek(static_cast<int>(file), offset, static_cast<int>(origin));
+    // Measured by its status, the file is still at its start.
 }
 
 uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested)
@@ -70,6 +68,19 @@ uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested)
     return delivered;
 }
 
+bool FileHasEnded(PlatformFile file)
+{
+    // Others may write the file while it is read, and some files (those of
+    // /proc) report a size of 0 whatever they hold: only a read that
+    // delivers nothing shows the end.
+    unsigned char beyond;
+    ssize_t got;
+    do
+        got = read(static_cast<int>(file), &beyond, 1);
+    while (got < 0 && errno == EINTR);
+    return got == 0;
+}
+
 uint32_t ReadPieceSize()
 {
     // A piece this small is still in the processor's cache when the engine
@@ -77,13 +88,15 @@ uint32_t ReadPieceSize()
     return 0x10000;
 }
 
-void *AllocatePages(uint32_t size)
+void *AllocateReadBuffer(uint32_t size)
 {
-    void *pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return pages != MAP_FAILED ? pages : nullptr;
+    // One piece, which the C library serves from memory it already holds:
+    // mapping and unmapping it on every call would queue concurrent calls
+    // on the process's address space.
+    return malloc(size);
 }
 
-void ReleasePages(void *pages, uint32_t size)
+void ReleaseReadBuffer(void *buffer, uint32_t)
 {
-    munmap(pages, size);
+    free(buffer);
 }

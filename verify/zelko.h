@@ -118,6 +118,11 @@ extern "C" {
 ZELKO_EXPORT bool ZELKO_API CheckMD5(const char *FileName, const char *ExpectedText,
                                      ZelkoProgressMethod ProgressCode, void *ProgressObject);
 
+/* CheckMD5's type, for a host that loads the library at run time
+ * (GetProcAddress, dlsym). */
+typedef bool(ZELKO_API *ZelkoCheckMD5Function)(const char *FileName, const char *ExpectedText,
+                                               ZelkoProgressMethod ProgressCode, void *ProgressObject);
+
 #ifdef __cplusplus
 }
 #endif

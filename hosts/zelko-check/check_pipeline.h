@@ -2,13 +2,20 @@
 // lists are still being read, and hands every entry back in list order as
 // soon as all before it are back, so that the output is that of one file
 // after another. At most ReadAhead entries wait at any time.
+//
+// Entries are numbered in list order and held in a ring of ReadAhead slots.
+// A worker takes the next number from one atomic counter; whichever thread
+// finds the oldest entry back hands back all that are ready. No thread
+// sleeps while there is work for it, so a list of small files costs no
+// hand-over between threads per file.
 #ifndef ZELKO_TOOLS_CHECK_PIPELINE_H
 #define ZELKO_TOOLS_CHECK_PIPELINE_H
 
 #include <stdint.h>
 
+#include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,38 +30,78 @@ struct PipelineEntry {
     std::string message;      // a diagnostic's, to be reported in its place
     int64_t size = 0;
     Verdict verdict;
-    enum class State { Queued, Running, Done, NotStarted } state = State::Queued;
+};
+
+// Lets a thread sleep until a condition on atomics holds, and costs those
+// who change them one atomic load while no one sleeps.
+class WakeUp {
+public:
+    template <typename Condition> void WaitUntil(Condition holds)
+    {
+        if (holds())
+            return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        sleepers_++;
+        changed_.wait(lock, holds);
+        sleepers_--;
+    }
+    // After a change that may make a sleeper's condition hold.
+    void Notify()
+    {
+        if (sleepers_.load() == 0)
+            return;
+        { std::lock_guard<std::mutex> lock(mutex_); }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<int> sleepers_{0};
 };
 
 class CheckPipeline {
 public:
-    // Called with each entry in list order, on whichever thread completed
-    // the entry that was holding it back; never for a file that Ctrl-C kept
-    // from starting, nor for a diagnostic once Ctrl-C has come.
+    // Called with each entry in list order, on whichever thread found it
+    // ready, by one thread at a time; never for a file that Ctrl-C kept from
+    // starting, nor for a diagnostic once Ctrl-C has come.
     typedef void (*Deliver)(void *context, const PipelineEntry &entry);
 
     CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver, void *context);
     ~CheckPipeline();
+    // AddFile, AddMessage and Drain are called by one thread, the reader's.
     void AddFile(const std::string &name, const std::string &digest);
     void AddMessage(const std::string &message);
     // Returns once every entry added so far has been handed back.
     void Drain();
 
 private:
-    void Add(PipelineEntry entry);
+    static constexpr size_t CacheLine = 64;
+    enum class State { Queued, Running, Done, NotStarted };
+    struct alignas(CacheLine) Slot {
+        PipelineEntry entry;
+        std::atomic<State> state{State::Queued};
+    };
+    void Add(PipelineEntry entry, State state);
     void Work();
-    void DeliverReady(); // with mutex_ held
+    void DeliverReady();
+    bool OldestIsBack() const;
+    void WaitUntilDelivered(uint64_t count);
 
     const Verifier verifier_;
     ListProgress *const progress_;
     const Deliver deliver_;
     void *const context_;
-    std::mutex mutex_;
-    std::condition_variable queued_, delivered_;
-    std::deque<PipelineEntry> entries_;
-    uint64_t firstNumber_ = 0; // the number of entries_.front() in the run
-    uint64_t nextToStart_ = 0;
-    bool closing_ = false;
+    const std::unique_ptr<Slot[]> slots_;
+    // Each counter on a cache line of its own: the reader, the workers and
+    // the deliverer each write one of them for every entry.
+    alignas(CacheLine) std::atomic<uint64_t> added_{0}; // entries added; written by the reader
+    alignas(CacheLine) std::atomic<uint64_t> taken_{0}; // the next number for a worker
+    alignas(CacheLine) std::atomic<uint64_t> delivered_{0}; // entries handed back; written by the deliverer
+    std::atomic<bool> delivering_{false};
+    alignas(CacheLine) std::atomic<uint64_t> awaited_{0}; // what the reader waits for delivered_ to reach
+    std::atomic<bool> closing_{false};
+    WakeUp entryAdded_, entriesDelivered_;
     std::vector<std::thread> workers_;
 };
 

@@ -1,6 +1,5 @@
 // What zelko-check needs of its system, one file per system: the program's
-// entry, loading the library as any host does, the terminal, Ctrl-C, names,
-// and reading files and lists. Text is UTF-8 on Windows and the locale's
+// entry, the terminal, Ctrl-C, names, and reading lists. Text is UTF-8 on Windows and the locale's
 // bytes on POSIX systems.
 #ifndef ZELKO_TOOLS_HOST_PLATFORM_H
 #define ZELKO_TOOLS_HOST_PLATFORM_H
@@ -11,18 +10,9 @@
 #include <string>
 #include <vector>
 
-#include <zelko/zelko.h>
-
 // The tool itself, called by the system's entry point with the arguments
 // after the program's name.
 int RunTool(const std::vector<std::string> &arguments);
-
-typedef bool(ZELKO_API *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
-
-// The library that sits beside the program (or in ../lib, once installed).
-std::string DefaultLibraryPath();
-// Loads the library and finds CheckMD5; null, with the reason, on failure.
-CheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *reason);
 
 enum class Stream { Output, Error };
 // Writes all of text to standard output or standard error; false when the
@@ -35,6 +25,10 @@ OutputClose CloseStandardOutput(std::string *reason);
 
 bool StandardErrorIsTerminal();
 int TerminalColumns();
+
+// How many processors this process may run on (its affinity mask, which
+// may be fewer than the machine has); at least 1.
+unsigned ProcessorsAvailable();
 
 // After this, Ctrl-C no longer ends the process; it sets a flag instead,
 // and a read that it cuts short ends early.
@@ -54,12 +48,6 @@ bool LibraryFileName(const std::string &path, std::string *fileName, std::string
 
 // The file's size for the progress bar; 0 when it cannot be learnt.
 int64_t FileSizeOf(const std::string &path);
-
-enum class FileRead { Complete, Missing, Failed, Interrupted };
-// Opens the file as the library does (reading shared only, a file on disk)
-// and reads it to its end: tells a file that cannot be read, with the
-// reason, from one that can.
-FileRead ReadToEnd(const std::string &path, std::string *reason);
 
 // A check list, "-" for standard input, read in blocks.
 typedef intptr_t ListHandle;

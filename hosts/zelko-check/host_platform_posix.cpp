@@ -1,12 +1,11 @@
 #include "host_platform.h"
 
 #include <ctype.h>
-#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <locale.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -32,18 +31,11 @@ void OnInterrupt(int)
     errno = savedErrno;
 }
 
-bool Exists(const std::string &path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
-
 // Standard input is opened again by its name; only a regular file works.
 std::string SystemName(const std::string &path)
 {
     return path == "-" ? "/dev/stdin" : path;
 }
-
-constexpr size_t ReadBlockSize = 1 << 16;
 
 } // namespace
 
@@ -51,34 +43,6 @@ int main(int argc, char **argv)
 {
     setlocale(LC_ALL, "");
     return RunTool(std::vector<std::string>(argv + 1, argv + argc));
-}
-
-std::string DefaultLibraryPath()
-{
-    char program[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
-    if (length <= 0)
-        return "libzelko.so";
-    std::string folder(program, static_cast<size_t>(length));
-    folder.erase(folder.find_last_of('/') + 1);
-    const std::string beside = folder + "libzelko.so";
-    const std::string installed = folder + "../lib/libzelko.so";
-    return Exists(beside) || !Exists(installed) ? beside : installed;
-}
-
-CheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *reason)
-{
-    void *library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        *reason = dlerror();
-        return nullptr;
-    }
-    void *function = dlsym(library, "CheckMD5");
-    if (function == nullptr) {
-        *reason = libraryPath + " has no CheckMD5";
-        return nullptr;
-    }
-    return reinterpret_cast<CheckMD5Function>(function);
 }
 
 bool StandardErrorIsTerminal()
@@ -92,6 +56,15 @@ int TerminalColumns()
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return 80;
+}
+
+unsigned ProcessorsAvailable()
+{
+    cpu_set_t processors;
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0)
+        return 1;
+    const int count = CPU_COUNT(&processors);
+    return count > 0 ? static_cast<unsigned>(count) : 1;
 }
 
 void CatchInterrupt()
@@ -150,51 +123,6 @@ int64_t FileSizeOf(const std::string &path)
 {
     struct stat status;
     return stat(SystemName(path).c_str(), &status) == 0 ? status.st_size : 0;
-}
-
-FileRead ReadToEnd(const std::string &path, std::string *reason)
-{
-    // Opened as the library opens: without waiting for a FIFO's writer.
-    const int fd = open(SystemName(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        *reason = strerror(error);
-        return error == ENOENT ? FileRead::Missing : FileRead::Failed;
-    }
-    struct stat status;
-    const char *refusal = nullptr;
-    if (fstat(fd, &status) != 0)
-        refusal = strerror(errno);
-    else if (S_ISDIR(status.st_mode))
-        refusal = strerror(EISDIR);
-    else if (!S_ISREG(status.st_mode))
-        refusal = "not a regular file";
-    else if (fcntl(fd, F_SETFL, 0) != 0)
-        refusal = strerror(errno);
-    if (refusal != nullptr) {
-        *reason = refusal;
-        close(fd);
-        return FileRead::Failed;
-    }
-
-    std::vector<char> block(ReadBlockSize);
-    FileRead result = FileRead::Complete;
-    for (;;) {
-        const ssize_t got = read(fd, block.data(), block.size());
-        if (InterruptRequested()) {
-            result = FileRead::Interrupted;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (got < 0 && errno != EINTR) {
-            *reason = strerror(errno);
-            result = FileRead::Failed;
-            break;
-        }
-    }
-    close(fd);
-    return result;
 }
 
 bool OpenList(const std::string &path, ListHandle *list, std::string *reason)

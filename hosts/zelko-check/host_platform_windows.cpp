@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "library_name.h"
+#include "text_windows.h"
 
 namespace {
 
@@ -20,73 +21,6 @@ BOOL WINAPI OnConsoleControl(DWORD event)
         return FALSE;
     InterlockedExchange(&interrupted, 1);
     return TRUE;
-}
-
-std::wstring Wide(const std::string &text)
-{
-    if (text.empty())
-        return std::wstring();
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
-
-std::string Narrow(const std::wstring &wide, UINT codePage = CP_UTF8)
-{
-    if (wide.empty())
-        return std::string();
-    const int length =
-        WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length, nullptr, nullptr);
-    return text;
-}
-
-bool IsDirectory(const std::wstring &path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// The errors of a name that names no file: one that does not exist, and
-// one that cannot exist on Windows (such as "a*b"), which md5sum finds
-// missing as well. --ignore-missing passes over both.
-bool NamesNoFile(DWORD error)
-{
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The reason in the words that md5sum users know, where there are such;
-// otherwise the system's own.
-std::string Reason(DWORD error, const std::wstring &path)
-{
-    if (NamesNoFile(error))
-        return "No such file or directory";
-    switch (error) {
-    case ERROR_ACCESS_DENIED:
-        return IsDirectory(path) ? "Is a directory" : "Permission denied";
-    default: {
-        wchar_t *text = nullptr;
-        DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                          FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-        std::wstring message(text != nullptr ? text : L"", length);
-        LocalFree(text);
-        while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
-            message.pop_back();
-        return message.empty() ? "error " + std::to_string(error) : Narrow(message);
-    }
-    }
 }
 
 bool StartsWith(const std::wstring &text, const wchar_t *prefix)
@@ -112,13 +46,13 @@ bool SystemPath(const std::string &path, std::wstring *systemPath, std::string *
             length = GetFinalPathNameByHandleW(input, name.data(), static_cast<DWORD>(name.size()), 0);
         }
         if (length == 0 || length >= name.size()) {
-            *reason = Reason(GetLastError(), L"");
+            *reason = SystemReason(GetLastError(), L"");
             return false;
         }
         systemPath->assign(name.data(), length);
         return true;
     }
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = WideFromUtf8(path);
     if (StartsWith(wide, LiteralPrefix)) {
         *systemPath = wide;
         return true;
@@ -127,30 +61,11 @@ bool SystemPath(const std::string &path, std::wstring *systemPath, std::string *
     std::vector<wchar_t> full(needed + 1);
     const DWORD length = needed == 0 ? 0 : GetFullPathNameW(wide.c_str(), needed + 1, full.data(), nullptr);
     if (length == 0 || length > needed) {
-        *reason = Reason(GetLastError(), wide);
+        *reason = SystemReason(GetLastError(), wide);
         return false;
     }
     systemPath->assign(full.data(), length);
     return true;
-}
-
-// Opens under the library's rules: others may read, never write.
-HANDLE OpenAsLibrary(const std::wstring &literal, DWORD *error)
-{
-    const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    *error = file == INVALID_HANDLE_VALUE ? GetLastError() : NO_ERROR;
-    return file;
-}
-
-std::wstring ProgramFolder()
-{
-    std::vector<wchar_t> path(MAX_PATH);
-    DWORD length;
-    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
-        path.resize(path.size() * 2);
-    const std::wstring program(path.data(), length);
-    return program.substr(0, program.find_last_of(L'\\') + 1);
 }
 
 } // namespace
@@ -159,29 +74,8 @@ int wmain(int argc, wchar_t **argv)
 {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; i++)
-        arguments.push_back(Narrow(argv[i]));
+        arguments.push_back(Utf8FromWide(argv[i]));
     return RunTool(arguments);
-}
-
-std::string DefaultLibraryPath()
-{
-    return Narrow(ProgramFolder() + L"ZELKO.dll");
-}
-
-CheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *reason)
-{
-    const std::wstring path = Wide(libraryPath);
-    const HMODULE library = LoadLibraryW(path.c_str());
-    if (library == nullptr) {
-        *reason = libraryPath + ": " + Reason(GetLastError(), path);
-        return nullptr;
-    }
-    const FARPROC function = GetProcAddress(library, "CheckMD5");
-    if (function == nullptr) {
-        *reason = libraryPath + " has no CheckMD5";
-        return nullptr;
-    }
-    return reinterpret_cast<CheckMD5Function>(reinterpret_cast<void *>(function));
 }
 
 bool StandardErrorIsTerminal()
@@ -196,6 +90,17 @@ int TerminalColumns()
     if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info))
         return info.srWindow.Right - info.srWindow.Left + 1;
     return 80;
+}
+
+unsigned ProcessorsAvailable()
+{
+    DWORD_PTR process = 0, system = 0;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+        return 1;
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1)
+        count++;
+    return count;
 }
 
 void CatchInterrupt()
@@ -236,20 +141,9 @@ bool LibraryFileName(const std::string &path, std::string *fileName, std::string
     std::wstring systemPath;
     if (!SystemPath(path, &systemPath, reason))
         return false;
-    const std::wstring name = LibraryName(systemPath);
-    // The library reads the name in the ANSI code page: UTF-8 under the
-    // tool's manifest; on an older Windows it may not hold every name.
-    const UINT codePage = GetACP();
-    if (codePage != CP_UTF8) {
-        BOOL lost = FALSE;
-        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lost);
-        if (lost) {
-            *reason = "the name cannot be written in the system's ANSI code page " + std::to_string(codePage);
-            return false;
-        }
-    }
-    *fileName = Narrow(name, codePage);
-    return true;
+    // UTF-8 under the tool's manifest; on an older Windows the ANSI code
+    // page may not hold every name.
+    return ActiveCodePageName(LibraryName(systemPath), fileName, reason);
 }
 
 int64_t FileSizeOf(const std::string &path)
@@ -261,44 +155,6 @@ int64_t FileSizeOf(const std::string &path)
         !GetFileAttributesExW(LiteralName(systemPath).c_str(), GetFileExInfoStandard, &data))
         return 0;
     return static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
-}
-
-FileRead ReadToEnd(const std::string &path, std::string *reason)
-{
-    std::wstring systemPath;
-    if (!SystemPath(path, &systemPath, reason))
-        return FileRead::Failed;
-    const std::wstring literal = LiteralName(systemPath);
-    DWORD error;
-    const HANDLE file = OpenAsLibrary(literal, &error);
-    if (file == INVALID_HANDLE_VALUE) {
-        *reason = Reason(error, literal);
-        return NamesNoFile(error) ? FileRead::Missing : FileRead::Failed;
-    }
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        CloseHandle(file);
-        *reason = "not a regular file";
-        return FileRead::Failed;
-    }
-    std::vector<char> block(ReadBlockSize);
-    FileRead result = FileRead::Complete;
-    for (;;) {
-        DWORD got = 0;
-        const BOOL read = ReadFile(file, block.data(), ReadBlockSize, &got, nullptr);
-        if (InterruptRequested()) {
-            result = FileRead::Interrupted;
-            break;
-        }
-        if (!read) {
-            *reason = Reason(GetLastError(), literal);
-            result = FileRead::Failed;
-            break;
-        }
-        if (got == 0)
-            break;
-    }
-    CloseHandle(file);
-    return result;
 }
 
 bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
@@ -315,7 +171,7 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
     const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        *reason = Reason(GetLastError(), literal);
+        *reason = SystemReason(GetLastError(), literal);
         return false;
     }
     // A folder opens (as on POSIX systems) and then cannot be read.
@@ -334,7 +190,7 @@ ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reas
     // The writer of a pipe has gone: that is its end.
     if (error == ERROR_BROKEN_PIPE || InterruptRequested())
         return 0;
-    *reason = Reason(error, L"");
+    *reason = SystemReason(error, L"");
     return -1;
 }
 
@@ -350,7 +206,7 @@ bool CloseStandardInput(std::string *reason)
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input != nullptr && input != INVALID_HANDLE_VALUE)
         return true;
-    *reason = Reason(ERROR_INVALID_HANDLE, L"");
+    *reason = SystemReason(ERROR_INVALID_HANDLE, L"");
     return false;
 }
 
@@ -360,7 +216,7 @@ bool WriteText(Stream stream, const std::string &text)
     DWORD mode;
     if (GetConsoleMode(handle, &mode)) {
         // A console shows UTF-16 whatever its code page.
-        const std::wstring wide = Wide(text);
+        const std::wstring wide = WideFromUtf8(text);
         DWORD done = 0;
         return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr) &&
                done == wide.size();
@@ -386,11 +242,11 @@ OutputClose CloseStandardOutput(std::string *reason)
 {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (output == nullptr || output == INVALID_HANDLE_VALUE) {
-        *reason = Reason(ERROR_INVALID_HANDLE, L"");
+        *reason = SystemReason(ERROR_INVALID_HANDLE, L"");
         return OutputClose::NotOpen;
     }
     if (CloseHandle(output))
         return OutputClose::Closed;
-    *reason = Reason(GetLastError(), L"");
+    *reason = SystemReason(GetLastError(), L"");
     return OutputClose::Failed;
 }

@@ -20,6 +20,9 @@ void ListProgress::Expect(int64_t size)
 
 size_t ListProgress::Begin(const std::string &name, int64_t size)
 {
+    // Without a line to draw, the workers need not meet here for every file.
+    if (!enabled_)
+        return 0;
     std::lock_guard<std::mutex> lock(mutex_);
     size_t slot = 0;
     while (slot < slots_.size() && slots_[slot].active)
@@ -46,6 +49,8 @@ void ListProgress::Advance(size_t slot, int32_t perMille)
 
 void ListProgress::End(size_t slot)
 {
+    if (!enabled_)
+        return;
     std::lock_guard<std::mutex> lock(mutex_);
     slots_[slot].active = false;
     filesDone_++;

@@ -3,12 +3,12 @@
 #include <string.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "check_list.h"
 #include "check_pipeline.h"
 #include "host_platform.h"
+#include "library_loading.h"
 #include "list_progress.h"
 #include "options.h"
 #include "outcome.h"
@@ -175,8 +175,8 @@ int CheckList(CheckRun *run, const std::string &listName)
 
 unsigned DefaultJobs()
 {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors == 0 ? 1 : processors > MostDefaultJobs ? MostDefaultJobs : processors;
+    const unsigned processors = ProcessorsAvailable();
+    return processors > MostDefaultJobs ? MostDefaultJobs : processors;
 }
 
 bool IsDigest(const std::string &text)
@@ -197,7 +197,7 @@ int Run(const Options &options, bool *readStandardInput)
 
     const std::string libraryPath = options.library.empty() ? DefaultLibraryPath() : options.library;
     std::string reason;
-    const CheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
+    const ZelkoCheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
     if (checkMD5 == nullptr) {
         Report("cannot load the ZELKO library: " + reason);
         return ExitFailed;

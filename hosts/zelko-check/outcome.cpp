@@ -1,28 +1,12 @@
 #include "outcome.h"
 
+#include "file_check.h"
+#include "host_platform.h"
 #include "output.h"
 #include "progress_bar.h"
 #include "quoting.h"
 
 namespace {
-
-// Stands between the library and the caller's method: stops the run on
-// Ctrl-C and remembers that it did.
-struct CallProgress {
-    ZelkoProgressMethod method;
-    void *object;
-    bool stopped;
-};
-
-bool ZELKO_PROGRESS_CONVENTION OnCallProgress(void *object, int32_t perMille)
-{
-    CallProgress *call = static_cast<CallProgress *>(object);
-    if (InterruptRequested()) {
-        call->stopped = true;
-        return false;
-    }
-    return call->method == nullptr || call->method(call->object, perMille);
-}
 
 bool ZELKO_PROGRESS_CONVENTION OnBarProgress(void *object, int32_t perMille)
 {
@@ -30,16 +14,19 @@ bool ZELKO_PROGRESS_CONVENTION OnBarProgress(void *object, int32_t perMille)
     return true;
 }
 
-// CheckMD5 answers false for a mismatch and for a file it could not open
-// or read alike. Only then is the file read once more, here, to tell them
-// apart: a file that reads to its end did not match.
-Outcome Diagnose(const std::string &name, std::string *reason)
+bool StopOnInterrupt(void *)
 {
-    switch (ReadToEnd(name, reason)) {
-    case FileRead::Complete: return Outcome::Failed;
-    case FileRead::Missing: return Outcome::Missing;
-    case FileRead::Failed: return Outcome::Unreadable;
-    case FileRead::Interrupted: return Outcome::Interrupted;
+    return InterruptRequested();
+}
+
+Outcome OutcomeOf(FileState state)
+{
+    switch (state) {
+    case FileState::Matches: return Outcome::Ok;
+    case FileState::DoesNotMatch: return Outcome::Failed;
+    case FileState::Unreadable: return Outcome::Unreadable;
+    case FileState::Missing: return Outcome::Missing;
+    case FileState::Stopped: return Outcome::Interrupted;
     }
     return Outcome::Unreadable;
 }
@@ -56,16 +43,16 @@ Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const s
                       ZelkoProgressMethod method, void *object)
 {
     Verdict verdict;
-    std::string fileName;
-    if (LibraryFileName(name, &fileName, &verdict.reason)) {
-        CallProgress call{method, object, false};
-        const bool matches = verifier.checkMD5(fileName.c_str(), digest.c_str(), OnCallProgress, &call);
-        if (call.stopped)
-            verdict.outcome = Outcome::Interrupted;
-        else if (matches)
-            verdict.outcome = Outcome::Ok;
-        else
-            verdict.outcome = Diagnose(name, &verdict.reason);
+    FileCheck check;
+    if (LibraryFileName(name, &check.libraryName, &verdict.reason)) {
+        check.checkMD5 = verifier.checkMD5;
+        check.expected = digest;
+        check.method = method;
+        check.object = object;
+        check.stopRequested = StopOnInterrupt;
+        const FileVerdict fileVerdict = CheckFile(check);
+        verdict.outcome = OutcomeOf(fileVerdict.state);
+        verdict.reason = fileVerdict.reason;
     }
     if (verdict.outcome == Outcome::Missing && !verifier.ignoreMissing)
         verdict.outcome = Outcome::Unreadable;

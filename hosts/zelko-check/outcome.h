@@ -1,17 +1,17 @@
-// The one place that decides and reports what became of a file: OK, FAILED
-// (read to its end, and its digest differs), FAILED open or read (with the
-// system's reason), or interrupted (Ctrl-C).
+// What became of a file, in md5sum's words: OK, FAILED (read to its end,
+// and its digest differs), FAILED open or read (with the reason), or
+// interrupted (Ctrl-C). The host kit's rule decides it.
 #ifndef ZELKO_TOOLS_OUTCOME_H
 #define ZELKO_TOOLS_OUTCOME_H
 
 #include <string>
 
-#include "host_platform.h"
+#include <zelko/zelko.h>
 
 enum class Outcome { Ok, Failed, Unreadable, Missing, Interrupted };
 
 struct Verifier {
-    CheckMD5Function checkMD5;
+    ZelkoCheckMD5Function checkMD5;
     bool drawProgress;
     bool quiet;
     bool status;

@@ -9,7 +9,9 @@
 
 #include <string>
 
+#include "library_loading.h"
 #include "state_log.h"
+#include "text_windows.h"
 #include "verify_dialog.h"
 
 namespace {
@@ -25,41 +27,19 @@ void Complain(const std::wstring &message)
     MessageBoxW(nullptr, message.c_str(), L"ZELKO Verify", MB_OK | MB_ICONERROR);
 }
 
-std::wstring DefaultLibraryPath()
-{
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size())));
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"ZELKO.dll";
-}
-
-CheckMD5Function LoadCheckMD5(const std::wstring &libraryPath)
-{
-    const HMODULE library = LoadLibraryW(libraryPath.c_str());
-    if (library == nullptr) {
-        Complain(L"The ZELKO library could not be loaded:\n" + libraryPath);
-        return nullptr;
-    }
-    const FARPROC function = GetProcAddress(library, "CheckMD5");
-    if (function == nullptr) {
-        Complain(libraryPath + L" has no CheckMD5.");
-        return nullptr;
-    }
-    return reinterpret_cast<CheckMD5Function>(reinterpret_cast<void *>(function));
-}
-
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     int count = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::wstring libraryPath = DefaultLibraryPath();
+    std::string libraryPath = DefaultLibraryPath();
     std::wstring file;
     bool usage = arguments == nullptr;
     for (int i = 1; !usage && i < count; i++) {
         const std::wstring argument = arguments[i];
         if (argument == L"--library" && i + 1 < count)
-            libraryPath = arguments[++i];
+            libraryPath = Utf8FromWide(arguments[++i]);
         else if (argument.empty() || argument[0] == L'-' || argument == L"/?" || !file.empty())
             usage = true;
         else
@@ -73,9 +53,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    const CheckMD5Function checkMD5 = LoadCheckMD5(libraryPath);
-    if (checkMD5 == nullptr)
+    std::string reason;
+    const ZelkoCheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
+    if (checkMD5 == nullptr) {
+        Complain(L"The ZELKO library could not be loaded:\n" + WideFromUtf8(reason));
         return 1;
+    }
 
     OpenStateLog();
     ShowVerifyDialog(instance, checkMD5, file);

@@ -1,4 +1,4 @@
-// The file's path as the window shows it and as CheckMD5 takes it.
+// The file's path as the window shows it and as CheckMD5 needs it.
 #ifndef ZELKO_VERIFY_PATH_TEXT_H
 #define ZELKO_VERIFY_PATH_TEXT_H
 
@@ -12,9 +12,5 @@ std::wstring FileName(const std::wstring &path);
 // The full path that CheckMD5 needs (it resolves no relative path); false
 // when the system cannot make one.
 bool FullPath(const std::wstring &path, std::wstring *full);
-
-// The path in the active code page, in which CheckMD5 takes it; false when
-// that code page cannot spell it.
-bool ToActiveCodePage(const std::wstring &path, std::string *ansi);
 
 #endif

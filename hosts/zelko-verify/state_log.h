@@ -24,7 +24,4 @@ void CloseStateLog();
 void LogState(const std::string &line);
 void LogControl(const char *name, HWND control);
 
-// UTF-8, as the log and the active code page are.
-std::string Utf8(const std::wstring &text);
-
 #endif

@@ -11,6 +11,7 @@
 #include "resource_ids.h"
 #include "result_line.h"
 #include "state_log.h"
+#include "text_windows.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 doe
 
 struct Window {
     HWND dialog = nullptr;
-    CheckMD5Function checkMD5 = nullptr;
+    ZelkoCheckMD5Function checkMD5 = nullptr;
     std::wstring initialFile;
 
     Run *current = nullptr; // the run the window shows; null when idle
@@ -129,7 +130,7 @@ void LookUpExpected(Window *window, const std::wstring &file)
         SetExpected(window, std::wstring(digest.begin(), digest.end()),
                     L"From " + FileName(listPath) + L" in the same folder");
         window->expectedFromList = true;
-        LogState("expected " + digest + " " + Utf8(listPath));
+        LogState("expected " + digest + " " + Utf8FromWide(listPath));
     } else if (window->expectedFromList) {
         SetExpected(window, L"", L"");
         window->expectedFromList = false;
@@ -204,8 +205,7 @@ void StartVerify(Window *window)
     run->checkMD5 = window->checkMD5;
     run->path = path;
     run->expected = expected;
-    if (!ToActiveCodePage(LibraryName(path), &run->ansiPath))
-        run->openError = ERROR_NO_UNICODE_TRANSLATION;
+    ActiveCodePageName(LibraryName(path), &run->ansiPath, &run->refusal);
     if (!StartRun(run)) {
         Refuse(window, IDOK, L"Could not start the verification: " + SystemMessage(GetLastError()));
         delete run;
@@ -231,17 +231,6 @@ void OnProgress(Window *window, Run *run)
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
     SetTitle(window, std::to_wstring(perMille / 10) + L" %", run->path);
     LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
-}
-
-// The system's reason when our own open failed too; otherwise only the
-// library could not open or read the file.
-std::wstring UnreadableReason(Run *run)
-{
-    if (run->openError != 0)
-        return SystemMessage(run->openError);
-    if (InterlockedCompareExchange(&run->perMille, 0, 0) < 0)
-        return L"The library could not open the file.";
-    return L"The file could not be read to its end.";
 }
 
 void ShowOutcome(Window *window, Run *run)
@@ -452,7 +441,7 @@ INT_PTR CALLBACK VerifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 } // namespace
 
-void ShowVerifyDialog(HINSTANCE instance, CheckMD5Function checkMD5, const std::wstring &file)
+void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &file)
 {
     Window window;
     window.checkMD5 = checkMD5;

@@ -11,6 +11,6 @@
 
 // file may be empty. Returns when the window is closed, after every run it
 // started has finished.
-void ShowVerifyDialog(HINSTANCE instance, CheckMD5Function checkMD5, const std::wstring &file);
+void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &file);
 
 #endif

@@ -1,12 +1,10 @@
 #include "verify_run.h"
 
-#include <vector>
+#include <wctype.h>
 
-#include "library_name.h"
+#include "text_windows.h"
 
 namespace {
-
-constexpr DWORD ReadBlockSize = 1 << 16;
 
 bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
 {
@@ -19,77 +17,37 @@ bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
         if (!PostMessageW(run->window, WM_RUN_PROGRESS, 0, reinterpret_cast<LPARAM>(run)))
             InterlockedExchange(&run->messagePending, 0);
     }
-    return !CancelRequested(run);
+    return true;
 }
 
-// The reader's own opens take the name as the library takes it, so long
-// paths and shares open alike, with the same sharing.
-HANDLE OpenAsLibrary(Run *run)
+bool StopOnCancel(void *object)
 {
-    const std::wstring literal = LiteralName(run->path);
-    return CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-}
-
-// The size for the progress text and, when the file cannot be opened, the
-// system's reason; CheckMD5 answers only false.
-void ProbeFile(Run *run)
-{
-    const HANDLE file = OpenAsLibrary(run);
-    if (file == INVALID_HANDLE_VALUE) {
-        run->openError = GetLastError();
-        return;
-    }
-    LARGE_INTEGER size;
-    if (GetFileSizeEx(file, &size))
-        run->size = size.QuadPart;
-    CloseHandle(file);
-}
-
-// CheckMD5 answers false for a mismatch and for a failed read alike, and its
-// progress reaches 1000 even when reads fail part-way. Only a file that
-// reads to its end here did not match; otherwise the reason is kept.
-bool ReadsToEnd(Run *run)
-{
-    const HANDLE file = OpenAsLibrary(run);
-    if (file == INVALID_HANDLE_VALUE) {
-        run->openError = GetLastError();
-        return false;
-    }
-    std::vector<char> block(ReadBlockSize);
-    DWORD got = 0;
-    bool complete = false;
-    while (!CancelRequested(run)) {
-        if (!ReadFile(file, block.data(), ReadBlockSize, &got, nullptr)) {
-            run->openError = GetLastError();
-            break;
-        }
-        if (got == 0) {
-            complete = true;
-            break;
-        }
-    }
-    CloseHandle(file);
-    return complete;
+    return CancelRequested(static_cast<Run *>(object));
 }
 
 DWORD WINAPI RunWorker(void *parameter)
 {
     Run *run = static_cast<Run *>(parameter);
-    // An openError set beforehand means the name cannot reach CheckMD5.
-    if (run->openError == 0) {
-        ProbeFile(run);
+    if (run->refusal.empty()) {
+        FileCheck check;
+        check.checkMD5 = run->checkMD5;
+        check.libraryName = run->ansiPath;
+        check.expected = run->expected;
+        check.method = OnProgress;
+        check.object = run;
+        check.stopRequested = StopOnCancel;
+        check.stopObject = run;
+        check.size = &run->size;
         run->lastPostTick = GetTickCount64();
-        run->answer = run->checkMD5(run->ansiPath.c_str(), run->expected.c_str(), OnProgress, run);
-        if (!run->answer && InterlockedCompareExchange(&run->perMille, 0, 0) == 1000 && !CancelRequested(run))
-            run->readToEnd = ReadsToEnd(run);
+        run->verdict = CheckFile(check);
+    } else {
+        run->verdict.reason = run->refusal;
     }
     PostMessageW(run->window, WM_RUN_DONE, 0, reinterpret_cast<LPARAM>(run));
     return 0;
 }
 
 } // namespace
-
 bool StartRun(Run *run)
 {
     run->startTick = GetTickCount64();
@@ -115,9 +73,23 @@ int32_t TakeProgress(Run *run)
 
 Outcome DecideOutcome(Run *run)
 {
+    // Cancel shows at once, while the worker may still be running.
     if (CancelRequested(run))
         return Outcome::Cancelled;
-    if (run->answer)
-        return Outcome::Verified;
-    return run->readToEnd ? Outcome::DoesNotMatch : Outcome::CouldNotBeRead;
+    switch (run->verdict.state) {
+    case FileState::Matches: return Outcome::Verified;
+    case FileState::DoesNotMatch: return Outcome::DoesNotMatch;
+    case FileState::Stopped: return Outcome::Cancelled;
+    case FileState::Unreadable:
+    case FileState::Missing: break;
+    }
+    return Outcome::CouldNotBeRead;
+}
+
+std::wstring UnreadableReason(Run *run)
+{
+    std::wstring reason = WideFromUtf8(run->verdict.reason);
+    if (!reason.empty())
+        reason[0] = static_cast<wchar_t>(towupper(reason[0]));
+    return reason + L".";
 }

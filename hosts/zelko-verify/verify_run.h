@@ -16,9 +16,7 @@
 
 #include <string>
 
-#include <zelko/zelko.h>
-
-typedef bool(ZELKO_API *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
+#include "file_check.h"
 
 // Posted to the window: lParam is the Run.
 #define WM_RUN_PROGRESS (WM_APP + 1)
@@ -32,9 +30,10 @@ enum class Outcome { Verified, DoesNotMatch, CouldNotBeRead, Cancelled };
 struct Run {
     // Set by the window before the worker starts, then only read.
     HWND window = nullptr;
-    CheckMD5Function checkMD5 = nullptr;
-    std::wstring path;     // full path, for the reader's own open
-    std::string ansiPath;  // the same in the active code page, for CheckMD5
+    ZelkoCheckMD5Function checkMD5 = nullptr;
+    std::wstring path;     // full path, as the window shows it
+    std::string ansiPath;  // the name CheckMD5 opens, in the active code page
+    std::string refusal;   // why the name cannot reach CheckMD5; empty when it can
     std::string expected;  // 32 hexadecimal digits
     ULONGLONG startTick = 0;
 
@@ -46,9 +45,7 @@ struct Run {
     // The worker's own until it posts WM_RUN_DONE, then the window's.
     ULONGLONG lastPostTick = 0;
     int64_t size = -1;         // the file's size, when it could be opened
-    DWORD openError = 0;       // why not, when it could not
-    bool answer = false;       // what CheckMD5 answered
-    bool readToEnd = false;    // after a false answer: the file read to its end here
+    FileVerdict verdict;       // what became of the file, by the host kit's rule
 
     HANDLE thread = nullptr;
     Run *next = nullptr;       // the window's list of runs not yet finished
@@ -65,7 +62,10 @@ bool CancelRequested(Run *run);
 // the next message may be posted.
 int32_t TakeProgress(Run *run);
 
-// What a finished run means; the one place that decides it.
+// What a finished run means, in the dialog's words.
 Outcome DecideOutcome(Run *run);
+
+// Why a run could not read the file, as the dialog says it.
+std::wstring UnreadableReason(Run *run);
 
 #endif

@@ -14,8 +14,6 @@ namespace {
 
 constexpr DWORD PaceMilliseconds = 50;
 
-typedef bool(ZELKO_API *CheckMD5Function)(const char *, const char *, ZelkoProgressMethod, void *);
-
 struct HostMethod {
     ZelkoProgressMethod code;
     void *object;
@@ -37,7 +35,7 @@ extern "C" __declspec(dllexport) bool ZELKO_API CheckMD5(const char *FileName, c
     const FARPROC function = real != nullptr ? GetProcAddress(real, "CheckMD5") : nullptr;
     if (function == nullptr)
         return false;
-    const CheckMD5Function checkMD5 = reinterpret_cast<CheckMD5Function>(reinterpret_cast<void *>(function));
+    const ZelkoCheckMD5Function checkMD5 = reinterpret_cast<ZelkoCheckMD5Function>(reinterpret_cast<void *>(function));
     HostMethod host = {ProgressCode, ProgressObject};
     const bool answer = checkMD5(FileName, ExpectedText, ProgressCode != nullptr ? PacedProgress : nullptr, &host);
     FreeLibrary(real);

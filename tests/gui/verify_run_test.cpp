@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "text_windows.h"
 #include "verify_run.h"
 
 namespace {
@@ -40,9 +41,18 @@ protected:
         ASSERT_NE(window_, nullptr);
         run_.window = window_;
         run_.checkMD5 = FakeCheckMD5;
-        run_.path = L"C:\\nowhere\\file";
-        run_.ansiPath = "C:\\nowhere\\file";
+        // An empty file that the worker opens before its call.
+        wchar_t folder[MAX_PATH];
+        ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+        ASSERT_NE(GetTempFileNameW(folder, L"zv", 0, file_), 0u);
+        Name(file_);
         run_.expected = "9e107d9d372bb6826bd81d3542a419d6";
+    }
+    void Name(const wchar_t *path)
+    {
+        run_.path = path;
+        std::string reason;
+        ASSERT_TRUE(ActiveCodePageName(path, &run_.ansiPath, &reason)) << reason;
     }
     void TearDown() override
     {
@@ -52,6 +62,7 @@ protected:
             CloseHandle(run_.thread);
         }
         DestroyWindow(window_);
+        DeleteFileW(file_);
     }
     // Takes every queued message of the run; true when WM_RUN_DONE was one.
     bool Drain(int *progressMessages)
@@ -70,6 +81,7 @@ protected:
         return done;
     }
     HWND window_ = nullptr;
+    wchar_t file_[MAX_PATH] = L"";
     ::Run run_; // testing::Test has a Run of its own
 };
 
@@ -110,7 +122,7 @@ TEST_F(Worker, CancelStopsTheRunAtTheNextProgressCall)
     // The call under way when Cancel came, or the one after it, says false.
     EXPECT_GE(standIn.stoppedAt, reachedWhenCancelled);
     EXPECT_LE(standIn.stoppedAt, reachedWhenCancelled + 1);
-    EXPECT_FALSE(run_.answer);
+    EXPECT_EQ(run_.verdict.state, FileState::Stopped);
     EXPECT_EQ(DecideOutcome(&run_), Outcome::Cancelled);
 }
 
@@ -118,7 +130,7 @@ struct Ending {
     const char *name;
     int calls;      // 0: the file was never opened
     bool answer;    // CheckMD5's answer after its calls
-    bool fileReads; // the file exists and reads to its end
+    bool fileReads; // the file exists and reads to its end (else it is missing)
     Outcome outcome;
 };
 
@@ -138,17 +150,11 @@ TEST_P(RunEnding, DecidesTheOutcome)
 {
     standIn.calls = GetParam().calls;
     standIn.answer = GetParam().answer;
-    wchar_t folder[MAX_PATH], file[MAX_PATH];
-    if (GetParam().fileReads) {
-        ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
-        ASSERT_NE(GetTempFileNameW(folder, L"zv", 0, file), 0u); // an empty file
-        run_.path = file;
-    }
+    if (!GetParam().fileReads)
+        Name(L"C:\\nowhere\\file");
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
     EXPECT_EQ(DecideOutcome(&run_), GetParam().outcome);
-    if (GetParam().fileReads)
-        DeleteFileW(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunEnding, testing::ValuesIn(Endings),
@@ -160,9 +166,12 @@ bool ZELKO_API CutShortCheckMD5(const char *, const char *, ZelkoProgressMethod 
     return false;
 }
 
+// The file reads here to the expected digest: the library could not read
+// what the host can.
 TEST_F(Worker, ARunCutShortWithoutCancelCouldNotBeRead)
 {
     run_.checkMD5 = CutShortCheckMD5;
+    run_.expected = "d41d8cd98f00b204e9800998ecf8427e"; // the empty file's
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
     EXPECT_EQ(DecideOutcome(&run_), Outcome::CouldNotBeRead);
@@ -170,7 +179,7 @@ TEST_F(Worker, ARunCutShortWithoutCancelCouldNotBeRead)
 
 TEST_F(Worker, ANameThatCannotReachTheLibraryIsNotPassedToIt)
 {
-    run_.openError = ERROR_NO_UNICODE_TRANSLATION;
+    run_.refusal = "the name cannot be written in the system's ANSI code page";
     standIn.calls = 1000;
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);

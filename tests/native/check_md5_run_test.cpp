@@ -86,7 +86,7 @@ TEST_P(ProgressSequence, FollowsTheRequestsInThousandths)
         total += requests[i];
     }
     EXPECT_EQ(total + requests.back(), c.size);
-    EXPECT_EQ(FakeLog()[3], "pages " + std::to_string(c.chunkSize));
+    EXPECT_EQ(FakeLog()[2], "buffer " + std::to_string(c.chunkSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgressSequence, testing::ValuesIn(SequenceCases),
@@ -101,8 +101,8 @@ TEST(CheckMD5Run, CompletedRunObtainsInOrderAndReleasesInReverse)
 
     Recorder recorder;
     EXPECT_TRUE(Check(AbcDigest, &recorder));
-    const std::vector<std::string> expected = {"path", "open", "seek end", "pages 524288", "seek start",
-                                               "read 3", "progress 1000", "release pages", "close",
+    const std::vector<std::string> expected = {"path", "open", "buffer 524288", "rewind", "read 3",
+                                               "progress 1000", "end?", "release buffer", "close",
                                                "release path"};
     EXPECT_EQ(FakeLog(), expected);
 }
@@ -141,7 +141,7 @@ TEST(CheckMD5Run, EmptyFileMakesOnePassThatReportsCompletion)
     EXPECT_TRUE(Check(EmptyDigest, &recorder));
     EXPECT_EQ(recorder.values, std::vector<int32_t>{1000});
     EXPECT_EQ(FakeReadRequests(), std::vector<uint32_t>{0});
-    EXPECT_EQ(FakeLog()[3], "pages 524288");
+    EXPECT_EQ(FakeLog()[2], "buffer 524288");
 }
 
 // A file of 33,554,433 bytes, read in nine passes that deliver nothing.
@@ -166,7 +166,7 @@ TEST(CheckMD5Run, StopEndsTheRunAtOnceAndReleasesEverything)
         const std::vector<std::string> &log = FakeLog();
         const std::vector<std::string> tail(log.end() - 4, log.end());
         EXPECT_EQ(tail, (std::vector<std::string>{"progress " + std::to_string(recorder.values.back()),
-                                                  "release pages", "close", "release path"}));
+                                                  "release buffer", "close", "release path"}));
     }
 }
 
@@ -270,36 +270,48 @@ TEST_P(ChunkPieces, ReadsEachPieceIntoTheBufferAndReportsOncePerChunk)
     Recorder recorder;
     EXPECT_TRUE(Check(c.digest, &recorder));
 
-    std::vector<std::string> expected = {"path", "open", "seek end", "pages " + std::to_string(c.pieceSize),
-                                         "seek start"};
+    std::vector<std::string> expected = {"path", "open", "buffer " + std::to_string(c.pieceSize), "rewind"};
     for (const auto &run : c.runs)
         expected.insert(expected.end(), run.second, run.first);
-    expected.insert(expected.end(), {"release pages", "close", "release path"});
+    expected.insert(expected.end(), {"end?", "release buffer", "close", "release path"});
     EXPECT_EQ(FakeLog(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ChunkPieces, testing::ValuesIn(PieceCases),
                          [](const testing::TestParamInfo<PieceCase> &info) { return std::string(info.param.name); });
 
-TEST(CheckMD5Run, FileThatChangesSizeIsReadToTheMeasuredSize)
+// The reads stop at the measured size; then the file must end there. One
+// that goes on (it grew, or its size was reported short, as for the files
+// of /proc) is false even when the bytes read have the expected digest.
+TEST(CheckMD5Run, FileIsVerifiedOnlyWhenItEndsAtTheMeasuredSize)
 {
     const struct {
         const char *name;
         std::string content;
         int64_t measured;
+        bool ended;
+        const char *digest;
+        bool answer;
     } cases[] = {
-        {"grew_after_measurement", "abcdef", 3},
-        {"shrank_after_measurement", "abc", 10},
+        {"ends_where_measured", "abc", 3, true, AbcDigest, true},
+        {"grew_after_measurement", "abcdef", 3, false, AbcDigest, false},
+        {"size_reported_as_zero", "abc", 0, false, EmptyDigest, false},
+        {"shrank_after_measurement", "abc", 10, true, AbcDigest, true},
     };
     for (const auto &c : cases) {
         FakeFile file;
         file.content = c.content;
         file.measuredSize = c.measured;
+        file.ended = c.ended;
         UseFakeFile(file);
         Recorder recorder;
-        EXPECT_TRUE(Check(AbcDigest, &recorder)) << c.name;
-        EXPECT_EQ(recorder.values, std::vector<int32_t>{1000}) << c.name;
+        EXPECT_EQ(Check(c.digest, &recorder), c.answer) << c.name;
+        EXPECT_EQ(recorder.values, std::vector<int32_t>{1000}) << c.name << ": the progress calls are the same";
         EXPECT_EQ(FakeReadRequests(), std::vector<uint32_t>{static_cast<uint32_t>(c.measured)}) << c.name;
+        const std::vector<std::string> &log = FakeLog();
+        EXPECT_EQ(std::vector<std::string>(log.end() - 5, log.end()),
+                  (std::vector<std::string>{"progress 1000", "end?", "release buffer", "close", "release path"}))
+            << c.name << ": the end is looked for after the last progress call";
     }
 }
 
@@ -318,7 +330,7 @@ TEST(CheckMD5Run, FailuresBeforeTheReadsReleaseWhatWasObtained)
     FakeFile noPages;
     noPages.measuredSize = 3;
     noPages.content = "abc";
-    noPages.pagesAvailable = false;
+    noPages.bufferAvailable = false;
 
     const struct {
         const char *name;
@@ -327,9 +339,9 @@ TEST(CheckMD5Run, FailuresBeforeTheReadsReleaseWhatWasObtained)
     } cases[] = {
         {"path_cannot_be_formed", noPath, {"path"}},
         {"open_fails", noOpen, {"path", "open", "release path"}},
-        {"size_cannot_be_measured", noSize, {"path", "open", "seek end", "close", "release path"}},
-        {"negative_size", negativeSize, {"path", "open", "seek end", "close", "release path"}},
-        {"no_read_buffer", noPages, {"path", "open", "seek end", "pages 524288", "close", "release path"}},
+        {"size_cannot_be_measured", noSize, {"path", "open", "close", "release path"}},
+        {"negative_size", negativeSize, {"path", "open", "close", "release path"}},
+        {"no_read_buffer", noPages, {"path", "open", "buffer 524288", "close", "release path"}},
     };
     for (const auto &c : cases) {
         UseFakeFile(c.file);
@@ -381,7 +393,7 @@ TEST(CheckMD5Run, ExceptionFromTheMethodPassesThroughAndReleasesEverything)
         EXPECT_EQ(FakeReadRequests().size(), throwAt);
         const std::vector<std::string> &log = FakeLog();
         const std::vector<std::string> tail(log.end() - 3, log.end());
-        EXPECT_EQ(tail, (std::vector<std::string>{"release pages", "close", "release path"})) << "throw at " << throwAt;
+        EXPECT_EQ(tail, (std::vector<std::string>{"release buffer", "close", "release path"})) << "throw at " << throwAt;
     }
 }
 

@@ -12,7 +12,7 @@ std::vector<std::string> operations;
 std::vector<uint32_t> requests;
 uint64_t position = 0;
 int reads = 0;
-uint32_t allocatedSize = 0; // what the last AllocatePages gave
+uint32_t allocatedSize = 0; // what the last AllocateReadBuffer gave
 constexpr PlatformFile TheFile = 42;
 
 } // namespace
@@ -53,10 +53,16 @@ void ReleaseSystemPath(SystemPath *path)
     delete[] static_cast<char *>(path->text);
 }
 
-PlatformFile OpenForReading(const SystemPath *)
+// Measures as Windows does, by a seek to the end, which leaves the position
+// there until the rewind.
+PlatformFile OpenForReading(const SystemPath *, int64_t *size)
 {
     operations.push_back("open");
-    return scene.opens ? TheFile : InvalidFile;
+    if (!scene.opens)
+        return InvalidFile;
+    *size = scene.measuredSize;
+    position = scene.content.size();
+    return TheFile;
 }
 
 void CloseFile(PlatformFile file)
@@ -64,20 +70,10 @@ void CloseFile(PlatformFile file)
     operations.push_back(file == TheFile ? "close" : "close of a wrong handle");
 }
 
-int64_t FileSeek64(PlatformFile, int64_t offset, SeekOrigin origin)
+void RewindFile(PlatformFile)
 {
-    if (origin == SeekFromEnd && offset == 0) {
-        operations.push_back("seek end");
-        position = scene.content.size();
-        return scene.measuredSize;
-    }
-    if (origin == SeekFromStart && offset == 0) {
-        operations.push_back("seek start");
-        position = 0;
-        return 0;
-    }
-    operations.push_back("unexpected seek");
-    return -1;
+    operations.push_back("rewind");
+    position = 0;
 }
 
 uint32_t ReadFromFile(PlatformFile, void *buffer, uint32_t requested)
@@ -94,22 +90,28 @@ uint32_t ReadFromFile(PlatformFile, void *buffer, uint32_t requested)
     return delivered;
 }
 
+bool FileHasEnded(PlatformFile)
+{
+    operations.push_back("end?");
+    return scene.ended;
+}
+
 uint32_t ReadPieceSize()
 {
     return scene.pieceSize;
 }
 
-void *AllocatePages(uint32_t size)
+void *AllocateReadBuffer(uint32_t size)
 {
-    operations.push_back("pages " + std::to_string(size));
+    operations.push_back("buffer " + std::to_string(size));
     allocatedSize = size;
-    return scene.pagesAvailable ? new unsigned char[size] : nullptr;
+    return scene.bufferAvailable ? new unsigned char[size] : nullptr;
 }
 
-// The system's page release takes the size as well, and a wrong one would
-// leave pages behind or take others with them.
-void ReleasePages(void *pages, uint32_t size)
+// A system's release may take the size as well, and a wrong one would leave
+// pages behind or take others with them.
+void ReleaseReadBuffer(void *buffer, uint32_t size)
 {
-    operations.push_back(size == allocatedSize ? "release pages" : "release pages of a wrong size");
-    delete[] static_cast<unsigned char *>(pages);
+    operations.push_back(size == allocatedSize ? "release buffer" : "release buffer of a wrong size");
+    delete[] static_cast<unsigned char *>(buffer);
 }

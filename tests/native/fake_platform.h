@@ -13,9 +13,13 @@
 struct FakeFile {
     bool pathForms = true;       // PrepareSystemPath succeeds
     bool opens = true;           // OpenForReading succeeds
-    int64_t measuredSize = 0;    // what the seek to the end answers
+    int64_t measuredSize = 0;    // the size that the open measures
     std::string content;         // bytes that reads can deliver, from the start
-    bool pagesAvailable = true;  // AllocatePages succeeds
+    bool bufferAvailable = true; // AllocateReadBuffer succeeds
+    // What FileHasEnded answers: false for a file that goes on past the
+    // measured size. Set by the scene rather than by the content, so that a
+    // short read can still show which bytes were hashed.
+    bool ended = true;
     // What ReadPieceSize answers; by default a chunk is one read.
     uint32_t pieceSize = 0xffffffff;
     // Limits what read number i (from 0) delivers; by default all it can.
@@ -25,8 +29,9 @@ struct FakeFile {
 // Starts a new scene: the next run sees this file, and the log is empty.
 void UseFakeFile(FakeFile file);
 
-// The operations so far, as "open", "seek end", "pages 524288", "read 3",
-// "release pages", "close", "release path" and so on; tests add their own.
+// The operations so far, as "open", "buffer 524288", "rewind", "read 3",
+// "end?", "release buffer", "close", "release path" and so on; tests add
+// their own.
 std::vector<std::string> &FakeLog();
 
 // The sizes that the reads requested, in order.

@@ -100,9 +100,9 @@ TEST(ProgressValue, RunOverTheLargestFileReportsFromZeroAndStops)
     EXPECT_FALSE(CheckMD5("file", "d41d8cd98f00b204e9800998ecf8427e", RecordAndStop, &stop));
     EXPECT_EQ(stop.values, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(FakeReadRequests(), (std::vector<uint32_t>{4194304, 4194304, 4194304}));
-    EXPECT_EQ(FakeLog()[3], "pages 4194304");
+    EXPECT_EQ(FakeLog()[2], "buffer 4194304");
     const std::vector<std::string> tail(FakeLog().end() - 3, FakeLog().end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"release pages", "close", "release path"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"release buffer", "close", "release path"}));
 }
 
 } // namespace

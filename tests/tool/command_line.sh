@@ -62,4 +62,34 @@ if [ "$windows" = 0 ]; then
   expect process_substitution 1 'FAILED open or read$' 'not a regular file$' <(printf '') "$e"
 fi
 
+# The default number of jobs counts the processors that the tool may run on,
+# at most 8. Its threads all exist once it opens its list, a FIFO that this
+# shell holds the other end of; beside the same run with -j 1, the count
+# leaves out threads of the runtime's own (a sanitizer's).
+if [ "$windows" = 0 ]; then
+  threads_on() { # CPU list for taskset, the tool's options before -c
+    local cpus=$1 pid threads
+    shift
+    mkfifo wait.fifo
+    taskset -c "$cpus" "${tool[@]}" "$@" -c wait.fifo > /dev/null 2>&1 &
+    pid=$!
+    exec 3> wait.fifo
+    threads=$(ls "/proc/$pid/task" | wc -l)
+    exec 3>&-
+    wait "$pid" || true
+    rm wait.fifo
+    echo "$threads"
+  }
+  processors=$(nproc)
+  for cpus in 0 "0-$((processors - 1))"; do
+    count=$(taskset -c "$cpus" nproc)
+    expected=$((count < 8 ? count : 8))
+    actual=$(( $(threads_on "$cpus") - $(threads_on "$cpus" -j 1) + 1 ))
+    if [ "$actual" -eq "$expected" ]; then
+      pass "default jobs on processors $cpus: $expected"
+    else
+      fail "default jobs on processors $cpus: $actual, expected $expected"
+    fi
+  done
+fi
 finish

@@ -31,6 +31,20 @@ SIZE_T TextLength(const char *text)
     return length;
 }
 
+// Moves the file position to offset from origin (FILE_BEGIN or FILE_END)
+// and answers the new one; -1 when the move fails.
+int64_t FileSeek64(HANDLE file, int64_t offset, DWORD origin)
+{
+    LONG high = static_cast<LONG>(static_cast<uint64_t>(offset) >> 32);
+    // A new position whose low word is all ones looks like the failure value;
+    // only the last error tells the two apart.
+    SetLastError(NO_ERROR);
+    const DWORD low = SetFilePointer(file, static_cast<LONG>(offset), &high, origin);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return -1;
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<DWORD>(high)) << 32 | low);
+}
+
 } // namespace
 
 bool PrepareSystemPath(const char *fileName, SystemPath *path)
@@ -62,16 +76,19 @@ void ReleaseSystemPath(SystemPath *path)
     HeapRelease(path->text);
 }
 
-PlatformFile OpenForReading(const SystemPath *path)
+PlatformFile OpenForReading(const SystemPath *path, int64_t *size)
 {
     const HANDLE file = CreateFileW(static_cast<const WCHAR *>(path->converted), GENERIC_READ, FILE_SHARE_READ,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return InvalidFile;
     // Only a file on disk has a size and an end: a console (\\?\CON) would
     // wait for keyboard input, a pipe for its writer.
-    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
+    if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
         return InvalidFile;
     }
+    *size = FileSeek64(file, 0, FILE_END);
     return reinterpret_cast<PlatformFile>(file);
 }
 
@@ -80,17 +97,9 @@ void CloseFile(PlatformFile file)
     CloseHandle(reinterpret_cast<HANDLE>(file));
 }
 
-int64_t FileSeek64(PlatformFile file, int64_t offset, SeekOrigin origin)
+void RewindFile(PlatformFile file)
 {
-    LONG high = static_cast<LONG>(static_cast<uint64_t>(offset) >> 32);
-    // A new position whose low word is all ones looks like the failure value;
-    // only the last error tells the two apart.
-    SetLastError(NO_ERROR);
-    const DWORD low = SetFilePointer(reinterpret_cast<HANDLE>(file), static_cast<LONG>(offset), &high,
-                                     static_cast<DWORD>(origin));
-    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
-        return -1;
-    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<DWORD>(high)) << 32 | low);
+    FileSeek64(reinterpret_cast<HANDLE>(file), 0, FILE_BEGIN);
 }
 
 uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested)
@@ -100,18 +109,25 @@ uint32_t ReadFromFile(PlatformFile file, void *buffer, uint32_t requested)
     return delivered;
 }
 
+bool FileHasEnded(PlatformFile)
+{
+    // The file is open shared for reading only: no one can have written to it
+    // since it was measured, so it ends where it was measured to end.
+    return true;
+}
+
 uint32_t ReadPieceSize()
 {
     // One ReadFile per chunk, into a buffer of one chunk.
     return 0xffffffff;
 }
 
-void *AllocatePages(uint32_t size)
+void *AllocateReadBuffer(uint32_t size)
 {
     return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 }
 
-void ReleasePages(void *pages, uint32_t)
+void ReleaseReadBuffer(void *buffer, uint32_t)
 {
-    VirtualFree(pages, 0, MEM_RELEASE);
+    VirtualFree(buffer, 0, MEM_RELEASE);
 }

@@ -22,6 +22,12 @@ const NameCase NameCases[] = {
     {"DeviceForm", L"\\\\.\\C:\\downloads\\setup.exe", L"C:\\downloads\\setup.exe"},
 };
 
+// A failure names its case, not its bytes.
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LibraryNameOf : public testing::TestWithParam<NameCase> {};
 
 TEST_P(LibraryNameOf, OpensBehindTheLibrarysPrefix)

@@ -1,0 +1,97 @@
+#include "file_check.h"
+
+#include "held_file.h"
+#include "md5/md5.h"
+#include "verify/expected_digest.h"
+
+const char ReadInFullOrChangedReason[] = "the file could not be read in full or changed while it was verified";
+
+namespace {
+
+// Stands between the library and the host's method: stops the call when
+// the host asks, and remembers that it did.
+bool StopRequested(const FileCheck &check)
+{
+    return check.stopRequested != nullptr && check.stopRequested(check.stopObject);
+}
+
+bool StopRequestedOf(const void *check)
+{
+    return StopRequested(*static_cast<const FileCheck *>(check));
+}
+
+struct CallProgress {
+    const FileCheck *check;
+    bool stopped;
+};
+
+bool ZELKO_PROGRESS_CONVENTION OnCallProgress(void *object, int32_t perMille)
+{
+    CallProgress *call = static_cast<CallProgress *>(object);
+    const FileCheck &check = *call->check;
+    if (StopRequested(check) ||
+        (check.method != nullptr && !check.method(check.object, perMille))) {
+        call->stopped = true;
+        return false;
+    }
+    return true;
+}
+
+// After a false answer: what the held file holds, against the expected
+// digest parsed as the library parses it.
+FileVerdict ExplainFalseAnswer(const FileCheck &check, const HeldFile &file)
+{
+    FileVerdict verdict;
+    MD5_CTX context;
+    MD5Init(&context);
+    switch (ReadHeldFile(file, &context, StopRequestedOf, &check, &verdict.reason)) {
+    case HeldRead::Stopped:
+        verdict.state = FileState::Stopped;
+        return verdict;
+    case HeldRead::Failed:
+        verdict.state = FileState::Unreadable;
+        return verdict;
+    case HeldRead::Complete:
+        break;
+    }
+    MD5Digest digest;
+    MD5Final(&digest, &context);
+    if (DigestsEqual(digest, ParseExpectedDigest(check.expected.c_str()))) {
+        verdict.state = FileState::Unreadable;
+        verdict.reason = ReadInFullOrChangedReason;
+    } else {
+        verdict.state = FileState::DoesNotMatch;
+    }
+    return verdict;
+}
+
+} // namespace
+
+FileVerdict CheckFile(const FileCheck &check)
+{
+    FileVerdict verdict;
+    HeldFile file;
+    switch (OpenHeldFile(check.libraryName, &file, &verdict.reason)) {
+    case HeldOpen::Missing:
+        verdict.state = FileState::Missing;
+        return verdict;
+    case HeldOpen::Refused:
+        verdict.state = FileState::Unreadable;
+        return verdict;
+    case HeldOpen::Opened:
+        break;
+    }
+    if (check.size != nullptr)
+        *check.size = HeldFileSize(file);
+
+    CallProgress call{&check, false};
+    const bool matches = check.checkMD5(check.libraryName.c_str(), check.expected.c_str(), OnCallProgress, &call);
+    if (call.stopped)
+        verdict.state = FileState::Stopped;
+    else if (matches)
+        verdict.state = FileState::Matches;
+    else
+        verdict = ExplainFalseAnswer(check, file);
+    CloseHeldFile(file);
+    return verdict;
+}

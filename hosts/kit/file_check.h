@@ -1,0 +1,51 @@
+// What became of a file that a host checks through CheckMD5: the one rule
+// both hosts follow.
+//
+// The host opens the file under the library's rules before the call and
+// holds it. A true answer is the only match. After a false answer that no
+// stop caused, the held file is read to its end and its digest computed:
+// a digest other than the expected one did not match; a failed read could
+// not be read, with the system's reason; the expected digest itself means
+// the library could not read what the host could, so the file could not be
+// read in full or changed while it was verified. A file that could be
+// opened before the call is never missing, whatever became of its name.
+#ifndef ZELKO_HOSTS_KIT_FILE_CHECK_H
+#define ZELKO_HOSTS_KIT_FILE_CHECK_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include <zelko/zelko.h>
+
+enum class FileState { Matches, DoesNotMatch, Unreadable, Missing, Stopped };
+
+struct FileVerdict {
+    FileState state = FileState::Unreadable;
+    std::string reason; // why the file could not be opened or read
+};
+
+struct FileCheck {
+    ZelkoCheckMD5Function checkMD5 = nullptr;
+    std::string libraryName; // the name CheckMD5 opens (on Windows in the active code page)
+    std::string expected;    // the expected digest as CheckMD5 takes it
+    // The library's progress calls reach method (when not null) with object.
+    ZelkoProgressMethod method = nullptr;
+    void *object = nullptr;
+    // When not null, asked at every progress call and between the host's
+    // own reads: true stops the check.
+    bool (*stopRequested)(void *stopObject) = nullptr;
+    void *stopObject = nullptr;
+    // When not null, set to the file's size (-1 when unknown) before the
+    // first progress call.
+    int64_t *size = nullptr;
+};
+
+// Safe to call on several threads at once.
+FileVerdict CheckFile(const FileCheck &check);
+
+// The reason given when the library could not read what the host read to
+// the expected digest.
+extern const char ReadInFullOrChangedReason[];
+
+#endif

@@ -1,0 +1,37 @@
+// A file opened as the library opens it (others may read it, never write
+// it; a regular file on disk only), held by the host from before its
+// CheckMD5 call until the verdict, so that what is read afterwards is the
+// file the library was given, whatever became of its name meanwhile.
+#ifndef ZELKO_HOSTS_KIT_HELD_FILE_H
+#define ZELKO_HOSTS_KIT_HELD_FILE_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include "md5/md5.h"
+
+struct HeldFile {
+    intptr_t handle;
+};
+
+enum class HeldOpen { Opened, Missing, Refused };
+
+// Opens the file that CheckMD5 opens under `libraryName`; Missing or
+// Refused with the reason when it cannot be opened.
+HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason);
+
+// The file's size, or -1 when the system does not tell it.
+int64_t HeldFileSize(const HeldFile &file);
+
+enum class HeldRead { Complete, Failed, Stopped };
+
+// Reads the file to its end into `context`. Between reads it asks
+// stopRequested(stopObject) whether to stop; Failed with the reason when a
+// read fails.
+HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *), const void *stopObject,
+                      std::string *reason);
+
+void CloseHeldFile(const HeldFile &file);
+
+#endif

@@ -1,0 +1,188 @@
+// The host kit's rule for what became of a file, against a stand-in for
+// CheckMD5 that answers as it is told and, during its call, does to the
+// file what a race would. Digests are RFC 1321's test vectors.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "file_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char AbcDigest[] = "900150983cd24fb0d6963f7d28e17f72"; // "abc"
+const char AbcDigestUpper[] = "900150983CD24FB0D6963F7D28E17F72";
+const char MessageDigestDigest[] = "f96b697d7cb7938d525a2f31aaf161d0"; // "message digest"
+
+enum class Before { File, NoFile, Folder };
+enum class During { Nothing, RemoveTheFile, StopAfterTheCall };
+
+// What the stand-in does; set by each test.
+struct StandIn {
+    bool answer = false;
+    During during = During::Nothing;
+    fs::path file;
+    int calls = 0;
+    bool stopAfterCall = false;
+} standIn;
+
+bool ZELKO_API StandInCheckMD5(const char *, const char *, ZelkoProgressMethod progress, void *object)
+{
+    standIn.calls++;
+    if (!progress(object, 1000))
+        return false;
+    std::error_code ignored; // Windows refuses to remove a file that is held open: so be it
+    if (standIn.during == During::RemoveTheFile)
+        fs::remove(standIn.file, ignored);
+    if (standIn.during == During::StopAfterTheCall)
+        standIn.stopAfterCall = true;
+    return standIn.answer;
+}
+
+bool StopWhenAsked(void *object)
+{
+    return *static_cast<bool *>(object) || standIn.stopAfterCall;
+}
+
+// A folder of the test's own; builds may run the same test at once.
+fs::path UniqueFolder(const std::string &name)
+{
+    const fs::path folder = fs::temp_directory_path() /
+                            ("zelko-kit-" + name + "-" +
+                             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+struct CheckCase {
+    const char *name;
+    Before before;
+    During during;
+    bool answer;          // the stand-in's answer
+    const char *expected; // the expected digest; the file holds "abc"
+    bool stop;            // the host asks to stop from the start
+    FileState state;
+    const char *reason; // null: any
+    int calls;          // the stand-in's calls
+};
+
+const CheckCase CheckCases[] = {
+    {"TrueAnswerMatches", Before::File, During::Nothing, true, AbcDigest, false, FileState::Matches, "", 1},
+    {"FalseAnswerAndAnotherDigestDoesNotMatch", Before::File, During::Nothing, false, MessageDigestDigest, false,
+     FileState::DoesNotMatch, "", 1},
+    {"FalseAnswerAndTheExpectedDigestCouldNotBeRead", Before::File, During::Nothing, false, AbcDigest, false,
+     FileState::Unreadable, ReadInFullOrChangedReason, 1},
+    {"ExpectedDigestParsedAsTheLibraryParsesIt", Before::File, During::Nothing, false, AbcDigestUpper, false,
+     FileState::Unreadable, ReadInFullOrChangedReason, 1},
+    {"RemovedDuringTheCallAndAnotherDigestDoesNotMatch", Before::File, During::RemoveTheFile, false,
+     MessageDigestDigest, false, FileState::DoesNotMatch, "", 1},
+    {"RemovedDuringTheCallIsNeverMissing", Before::File, During::RemoveTheFile, false, AbcDigest, false,
+     FileState::Unreadable, ReadInFullOrChangedReason, 1},
+    {"StopDuringTheCallStops", Before::File, During::Nothing, true, AbcDigest, true, FileState::Stopped, "", 1},
+    {"StopDuringTheHostsOwnReadStops", Before::File, During::StopAfterTheCall, false, MessageDigestDigest, false,
+     FileState::Stopped, "", 1},
+    {"MissingBeforeTheCallIsMissingAndNotPassedOn", Before::NoFile, During::Nothing, true, AbcDigest, false,
+     FileState::Missing, "No such file or directory", 0},
+    {"AFolderIsRefusedBeforeTheCall", Before::Folder, During::Nothing, true, AbcDigest, false,
+     FileState::Unreadable, "Is a directory", 0},
+};
+
+// A failure names its case, not its bytes.
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FileCheckOf : public testing::TestWithParam<CheckCase> {
+protected:
+    void SetUp() override
+    {
+        folder_ = UniqueFolder(GetParam().name);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path folder_;
+};
+
+TEST_P(FileCheckOf, FollowsTheOneRule)
+{
+    const CheckCase &c = GetParam();
+    standIn = StandIn();
+    standIn.answer = c.answer;
+    standIn.during = c.during;
+    standIn.file = folder_ / "file";
+    if (c.before == Before::File)
+        std::ofstream(standIn.file, std::ios::binary) << "abc";
+    if (c.before == Before::Folder)
+        fs::create_directory(standIn.file);
+
+    bool stop = c.stop;
+    FileCheck check;
+    check.checkMD5 = StandInCheckMD5;
+    check.libraryName = standIn.file.string();
+    check.expected = c.expected;
+    check.stopRequested = StopWhenAsked;
+    check.stopObject = &stop;
+    const FileVerdict verdict = CheckFile(check);
+    EXPECT_EQ(verdict.state, c.state);
+    EXPECT_EQ(verdict.reason, c.reason);
+    EXPECT_EQ(standIn.calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, FileCheckOf, testing::ValuesIn(CheckCases),
+                         [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+
+int64_t sizeSeen = -2;
+const int64_t *sizeOut = nullptr;
+
+bool ZELKO_PROGRESS_CONVENTION RecordSize(void *, int32_t)
+{
+    sizeSeen = *sizeOut;
+    return true;
+}
+
+TEST(FileCheckSize, IsKnownBeforeTheFirstProgressCall)
+{
+    const fs::path folder = UniqueFolder("size");
+    const fs::path file = folder / "file";
+    std::ofstream(file, std::ios::binary) << "message digest";
+    standIn = StandIn();
+    standIn.answer = true;
+    int64_t size = -2;
+    sizeOut = &size;
+    FileCheck check;
+    check.checkMD5 = StandInCheckMD5;
+    check.libraryName = file.string();
+    check.expected = MessageDigestDigest;
+    check.method = RecordSize;
+    check.size = &size;
+    EXPECT_EQ(CheckFile(check).state, FileState::Matches);
+    EXPECT_EQ(sizeSeen, 14);
+    fs::remove_all(folder);
+}
+
+#ifndef _WIN32
+// A regular file whose every read fails: the reason is the system's.
+TEST(FileCheckRead, AFailedReadAfterAFalseAnswerIsTheSystemsReason)
+{
+    standIn = StandIn();
+    FileCheck check;
+    check.checkMD5 = StandInCheckMD5;
+    check.libraryName = "/proc/self/mem";
+    check.expected = AbcDigest;
+    const FileVerdict verdict = CheckFile(check);
+    EXPECT_EQ(verdict.state, FileState::Unreadable);
+    EXPECT_EQ(verdict.reason, "Input/output error");
+    EXPECT_EQ(standIn.calls, 1);
+}
+#endif
+
+} // namespace
