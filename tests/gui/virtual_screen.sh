@@ -59,7 +59,7 @@ wait_for() {
 # $out/NAME.log and waits until it shows; the controls' rectangles are then
 # in the array rect (left top width height, screen pixels).
 declare -A rect
-rest_on=result
+rest_on=${rest_on:-result}
 log=
 program_pid=
 open_window() {

@@ -35,9 +35,11 @@ make_msi=$source/installer/make_msi.sh
 # The codes of released packages: an upgrade finds the version it replaces
 # by them, so they never change.
 declare -A upgrade_code=([x86]='{2B7E4D90-6A13-4C58-9F21-C8D35E07A1B4}' [x64]='{8F3A6C21-5D47-4B9E-A0C3-71E2D94B6F08}')
+# wine's msiexec keeps a 32-bit package's Apps & features entry in the
+# registry's 32-bit view.
 case $arch in
-  x64) machine_folder='C:\Program Files\ZELKO\' ;;
-  x86) machine_folder='C:\Program Files (x86)\ZELKO\' ;;
+  x64) machine_folder='C:\Program Files\ZELKO\' arp_view=64 ;;
+  x86) machine_folder='C:\Program Files (x86)\ZELKO\' arp_view=32 ;;
   *) echo "$0: ARCH is x86 or x64, not $arch" >&2; exit 2 ;;
 esac
 
@@ -56,6 +58,7 @@ program=
 . "$source/tests/gui/virtual_screen.sh"
 export WINEDLLOVERRIDES=$menus_off
 user=$(id -un)
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 user_folder="C:\\users\\$user\\AppData\\Local\\Programs\\ZELKO\\"
 
 # unix_path C:\...: where wine keeps a path of drive C.
@@ -202,9 +205,10 @@ check_registry() {
   fi
 }
 
-# value KEY NAME: one value's data as wine's reg prints it.
+# value KEY NAME [VIEW]: one value's data as wine's reg prints it, in the
+# registry's 64-bit view or VIEW (32).
 value() {
-  reg_64 query "$1" /v "$2" 2> /dev/null | tr -d '\r' |
+  wine reg query "$1" /v "$2" "/reg:${3:-64}" 2> /dev/null | tr -d '\r' |
     awk -v n="$2" '{ line = $0; sub(/^ +/, "", line) } index(line, n " ") == 1 {
       sub(/^[^ ]+ +REG_[A-Z_]+ +/, "", line); print line }'
 }
@@ -212,9 +216,10 @@ default_value() {
   reg_64 query "$1" /ve 2> /dev/null | tr -d '\r' | sed -n 's/^ *(Default) \{1,\}REG_SZ \{1,\}//p'
 }
 
-# Apps & features entries named ZELKO, as "VERSION PUBLISHER" lines.
+# Apps & features entries named ZELKO, as "VERSION PUBLISHER" lines: the
+# 64-bit view's and, for 32-bit packages, the 32-bit view's.
 arp_entries() {
-  reg_64 query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2> /dev/null | tr -d '\r' | awk '
+  { reg_64 query "$uninstall" /s; wine reg query "$uninstall" /s /reg:32; } 2> /dev/null | tr -d '\r' | awk '
     /^HKEY/ { if (name == "ZELKO") print version " " publisher; name = version = publisher = "" }
     $1 == "DisplayName" { name = $3 } $1 == "DisplayVersion" { version = $3 }
     $1 == "Publisher" { publisher = $0; sub(/^ *Publisher +REG_SZ +/, "", publisher) }
@@ -258,13 +263,20 @@ open_registered() {
 # ARGUMENT as its one argument (wine gives a program's process the Windows
 # arguments as its own).
 started() {
-  local pid arguments= want=${2,,}
+  local pid arguments= first want=${2,,}
   [ "$#" -lt 3 ] || want="$want|${3,,}"
   for pid in $(pgrep -f 'zelko-verify\.exe' || true); do
     tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
     arguments=$(tr '\0' '|' < "/proc/$pid/cmdline" 2> /dev/null || true)
     arguments=${arguments%%||*}
     arguments=${arguments%|}
+    # A program started by its Linux path shows that path first.
+    case $arguments in
+      "$WINEPREFIX/drive_c/"*)
+        arguments=${arguments#"$WINEPREFIX/drive_c"}
+        first=${arguments%%|*}
+        arguments="C:${first//\//\\}${arguments:${#first}}" ;;
+    esac
     [ "${arguments,,}" != "$want" ] || { pass "$1: ${*:2} started"; return 0; }
   done
   fail "$1: no ${*:2} running (last seen: '${arguments:-nothing}')"
@@ -302,12 +314,12 @@ on_path upgrade 'HKCU\Environment' "$user_folder"
 # --- per-user: what is installed, and what it starts.
 installed per-user "$user_folder"
 check_registry per-user HKCU "$user_folder"
-arp="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
+arp="$uninstall\\$product_code"
 product_key=$(wine reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2> /dev/null | tr -d '\r' |
   awk '/^HKEY/ { key = $0 } $1 == "ProductName" && $3 == "ZELKO" { print key }')
 icon=$(value "$product_key" ProductIcon)
-if [ "$(value "$arp" DisplayName)" = ZELKO ] && [ "$(value "$arp" DisplayVersion)" = "$version" ] &&
-   [ "$(value "$arp" Publisher)" = "The ZELKO authors" ] && [ -n "$icon" ] && [ -s "$(unix_path "$icon")" ]; then
+if [ "$(value "$arp" DisplayName "$arp_view")" = ZELKO ] && [ "$(value "$arp" DisplayVersion "$arp_view")" = "$version" ] &&
+   [ "$(value "$arp" Publisher "$arp_view")" = "The ZELKO authors" ] && [ -n "$icon" ] && [ -s "$(unix_path "$icon")" ]; then
   pass "per-user: Apps & features shows ZELKO $version by The ZELKO authors, with its icon"
 else
   fail "per-user: Apps & features entry $arp incomplete (icon '$icon')"
