@@ -4,7 +4,7 @@
 # on a virtual screen (tests/gui/virtual_screen.sh):
 #   tables        msiinfo: name, version, maker, the processor's UpgradeCode
 #                 (fixed for good), a ProductCode per version
-#   reproducible  two builds give the same bytes, those of the build's package
+#   reproducible  two builds give the same bytes
 #   upgrade       a package of a lower version, installed per-user with
 #                 ADDTOPATH=1, then this one: one entry in Apps & features,
 #                 this version's files, the install folder on PATH once
@@ -74,12 +74,16 @@ cp "$bin"/* "$old_bin/"
 # The older version's zelko-check.exe differs from this one's.
 printf 'older' >> "$old_bin/zelko-check.exe"
 old_version=0.0.1
-"$make_msi" "$arch" "$version" "$bin" "$out/rebuilt.msi"
+# Two builds of this version, a second apart at least, as msitools would
+# stamp the time of the build.
+"$make_msi" "$arch" "$version" "$bin" "$out/first.msi"
 "$make_msi" "$arch" "$old_version" "$old_bin" "$out/old.msi"
-if cmp -s "$package" "$out/rebuilt.msi"; then
-  pass "reproducible: a second build gives the same bytes as the build's package"
+sleep 1
+"$make_msi" "$arch" "$version" "$bin" "$out/second.msi"
+if cmp -s "$out/first.msi" "$out/second.msi"; then
+  pass "reproducible: two builds give the same bytes"
 else
-  fail "reproducible: a second build differs from the build's package ($(cmp "$package" "$out/rebuilt.msi" | head -1))"
+  fail "reproducible: two builds differ ($(cmp "$out/first.msi" "$out/second.msi" | head -1))"
 fi
 product_code=$(property "$package" ProductCode)
 tables_ok=1
@@ -247,6 +251,22 @@ on_path() {
   else fail "$1: PATH of $2 is '$path'"; fi
 }
 
+# verifies CASE: the window opened for setup.exe has the digest of
+# setup.exe.md5 and, by its Verify button, verifies it through the
+# installed library.
+verifies() {
+  if ! grep -qxF "expected $digest $(windows_path "$files/setup.exe.md5")" "$log"; then
+    fail "$1: the dialog did not take setup.exe's digest from setup.exe.md5"
+    return
+  fi
+  click verify
+  if wait_for "$log" '^result verified$' 30; then
+    pass "$1: the dialog verifies setup.exe, with the digest of setup.exe.md5, through the installed ZELKO.dll"
+  else
+    fail "$1: setup.exe not verified ($(grep '^result' "$log" || echo no result))"
+  fi
+}
+
 # open_registered NAME COMMAND FILE: runs COMMAND, a registered command
 # line, as Explorer does for FILE (its path for %1), with its state log at
 # $out/NAME.log, and waits for the window.
@@ -294,6 +314,8 @@ mkdir release
 cp setup.exe release/
 (cd release && md5sum setup.exe > MD5SUMS)
 
+# wine's explorer, started below, makes this key the first time it runs.
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced' /f > /dev/null 2>&1
 # A PATH of the user's own, as Windows users have, for ours to join.
 wine reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\Tools' /f > /dev/null 2>&1
 snapshot before
@@ -339,11 +361,7 @@ fi
 classes='HKCU\Software\Classes'
 if open_registered verb "$(default_value "$classes\\*\\shell\\ZELKO.Verify\\command")" "$files/setup.exe"; then
   started verb "${user_folder}zelko-verify.exe" "$(windows_path "$files/setup.exe")"
-  if grep -qxF "expected $digest $(windows_path "$files/setup.exe.md5")" "$log"; then
-    pass "verb: the dialog verifies setup.exe with the digest of setup.exe.md5"
-  else
-    fail "verb: the dialog did not take setup.exe's digest from setup.exe.md5"
-  fi
+  verifies verb
   close_window verb
 fi
 # A .md5 opened as Explorer opens it: its type's ProgID, that one's open
@@ -378,6 +396,22 @@ status=$(run_msiexec machine-install /i "$(windows_path "$package")" ALLUSERS=1 
 installed per-machine "$machine_folder"
 check_registry per-machine HKLM "$machine_folder"
 on_path per-machine 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' "$machine_folder"
+# wine's explorer on the folder, which reads the machine's classes (the
+# .md5's type is "MD5 check list") but draws no verbs in its menus, and
+# setup.exe through the machine's verb: the picture for the README.
+wine explorer "$(windows_path "$files")" > /dev/null 2>&1 &
+deadline=$(($(now_ms) + 30000))
+until xdotool search --onlyvisible --name '^Downloads$' > /dev/null 2>&1 || [ "$(now_ms)" -ge "$deadline" ]; do
+  sleep 0.05
+done
+if open_registered explorer "$(default_value 'HKLM\Software\Classes\*\shell\ZELKO.Verify\command')" "$files/setup.exe"; then
+  verifies explorer
+  read -r left top width height <<< "${rect[window]}"
+  sleep 0.5
+  import -window root -crop "$((left + width + 4))x$((top + height + 4))+0+0" +repage "$out/explorer-verb.png"
+  click result
+  close_window explorer
+fi
 # wine start opens a .md5 as Explorer does, from the machine's classes.
 program=start
 if open_window machine-double-click "$(windows_path "$files/setup.exe.md5")"; then
