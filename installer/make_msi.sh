@@ -55,9 +55,9 @@ if [ -s "$work/wixl.log" ] || [ ! -f "$msi" ]; then
 fi
 
 sql() { msibuild "$msi" -q "$1"; }
-# wixl leaves the database's code page neutral and stores text as UTF-8,
-# which Windows reads in its ANSI code page ("…" as three letters): 1252
-# makes msibuild store it in that code page.
+# wixl leaves the database's code page neutral, which allows ASCII text only,
+# and stores "…" as UTF-8: 1252, which holds it, makes msibuild store it in
+# that code page.
 printf '\r\n\r\n1252\t_ForceCodepage\r\n' > "$work/_ForceCodepage.idt"
 msibuild "$msi" -i "$work/_ForceCodepage.idt"
 # wixl writes HKMU as 4; Windows Installer's HKMU (HKCU or HKLM after
@@ -68,12 +68,12 @@ sql "UPDATE \`RegLocator\` SET \`Name\` = '' WHERE \`Name\` = '(Default)'"
 # wixl knows no component conditions: .md5 becomes ours only when no other
 # program owns it (or an older ZELKO does), and PATH is changed only when
 # asked, the user's for a per-user install and the machine's otherwise.
-# wine weighs a component's condition at uninstall too, where it leaves
-# ALLUSERS unset: there, Installed keeps ours enabled for their removal.
+# (The choice is found again at uninstall, where the condition is weighed
+# too: see ADDTOPATH's searches.)
 condition() { sql "UPDATE \`Component\` SET \`Condition\` = '$2' WHERE \`Component\` = '$1'"; }
 condition md5_type '(NOT MD5_OWNER OR MD5_OWNER="ZELKO.md5list") AND (NOT MD5_USER_OWNER OR MD5_USER_OWNER="ZELKO.md5list")'
-condition user_path 'ADDTOPATH=1 AND (NOT ALLUSERS OR Installed)'
-condition machine_path 'ADDTOPATH=1 AND (ALLUSERS=1 OR Installed)'
+condition user_path 'ADDTOPATH=1 AND NOT ALLUSERS'
+condition machine_path 'ADDTOPATH=1 AND ALLUSERS=1'
 # wixl knows no Environment table: INSTALLDIR appended to PATH on install
 # and that part removed on uninstall ("=-"; "*" for the machine's).
 sql "CREATE TABLE \`Environment\` (\`Environment\` CHAR(72) NOT NULL, \`Name\` CHAR(255) NOT NULL LOCALIZABLE,
