@@ -15,9 +15,32 @@ bool StopRequested(const FileCheck &check)
     return check.stopRequested != nullptr && check.stopRequested(check.stopObject);
 }
 
-bool StopRequestedOf(const void *check)
+// The host's own read: its progress, and whether to stop.
+struct OwnRead {
+    const FileCheck *check;
+    int64_t size;
+};
+
+bool OwnReadGoesOn(const void *object, int64_t bytesRead)
 {
-    return StopRequested(*static_cast<const FileCheck *>(check));
+    const OwnRead &read = *static_cast<const OwnRead *>(object);
+    if (read.check->readProgress != nullptr) {
+        const int32_t perMille =
+            read.size > 0 ? static_cast<int32_t>((bytesRead < read.size ? bytesRead : read.size) * 1000 / read.size) : 0;
+        read.check->readProgress(read.check->object, perMille);
+    }
+    return StopRequested(*read.check);
+}
+
+std::string HexDigits(const MD5Digest &digest)
+{
+    const char hex[] = "0123456789abcdef";
+    std::string digits;
+    for (unsigned char byte : digest.bytes) {
+        digits += hex[byte >> 4];
+        digits += hex[byte & 15];
+    }
+    return digits;
 }
 
 struct CallProgress {
@@ -44,7 +67,8 @@ FileVerdict ExplainFalseAnswer(const FileCheck &check, const HeldFile &file)
     FileVerdict verdict;
     MD5_CTX context;
     MD5Init(&context);
-    switch (ReadHeldFile(file, &context, StopRequestedOf, &check, &verdict.reason)) {
+    const OwnRead read{&check, HeldFileSize(file)};
+    switch (ReadHeldFile(file, &context, OwnReadGoesOn, &read, &verdict.reason)) {
     case HeldRead::Stopped:
         verdict.state = FileState::Stopped;
         return verdict;
@@ -61,6 +85,7 @@ FileVerdict ExplainFalseAnswer(const FileCheck &check, const HeldFile &file)
         verdict.reason = ReadInFullOrChangedReason;
     } else {
         verdict.state = FileState::DoesNotMatch;
+        verdict.digest = HexDigits(digest);
     }
     return verdict;
 }

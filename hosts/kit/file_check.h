@@ -23,6 +23,7 @@ enum class FileState { Matches, DoesNotMatch, Unreadable, Missing, Stopped };
 struct FileVerdict {
     FileState state = FileState::Unreadable;
     std::string reason; // why the file could not be opened or read
+    std::string digest; // DoesNotMatch: the file's own, 32 lower-case hex digits
 };
 
 struct FileCheck {
@@ -39,6 +40,10 @@ struct FileCheck {
     // When not null, set to the file's size (-1 when unknown) before the
     // first progress call.
     int64_t *size = nullptr;
+    // When not null, told after each block of the host's own read that
+    // follows a false answer how far it has come, in thousandths of the
+    // size (0 when the size is unknown), so that a host can show it.
+    void (*readProgress)(void *object, int32_t perMille) = nullptr;
 };
 
 // Safe to call on several threads at once.

@@ -26,11 +26,11 @@ int64_t HeldFileSize(const HeldFile &file);
 
 enum class HeldRead { Complete, Failed, Stopped };
 
-// Reads the file to its end into `context`. Between reads it asks
-// stopRequested(stopObject) whether to stop; Failed with the reason when a
-// read fails.
-HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *), const void *stopObject,
-                      std::string *reason);
+// Reads the file to its end into `context`. After each read it asks
+// stopRequested(stopObject, bytes read so far) whether to stop; Failed with
+// the reason when a read fails.
+HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
+                      const void *stopObject, std::string *reason);
 
 void CloseHeldFile(const HeldFile &file);
 

@@ -53,13 +53,15 @@ int64_t HeldFileSize(const HeldFile &file)
     return fstat(Descriptor(file), &status) == 0 ? status.st_size : -1;
 }
 
-HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *), const void *stopObject,
-                      std::string *reason)
+HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
+                      const void *stopObject, std::string *reason)
 {
     std::vector<unsigned char> block(ReadBlockSize);
+    int64_t done = 0;
     for (;;) {
         const ssize_t got = read(Descriptor(file), block.data(), block.size());
-        if (stopRequested(stopObject))
+        done += got > 0 ? got : 0;
+        if (stopRequested(stopObject, done))
             return HeldRead::Stopped;
         if (got == 0)
             return HeldRead::Complete;

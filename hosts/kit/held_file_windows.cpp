@@ -54,14 +54,16 @@ int64_t HeldFileSize(const HeldFile &file)
     return GetFileSizeEx(Handle(file), &size) ? size.QuadPart : -1;
 }
 
-HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *), const void *stopObject,
-                      std::string *reason)
+HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
+                      const void *stopObject, std::string *reason)
 {
     std::vector<unsigned char> block(ReadBlockSize);
+    int64_t done = 0;
     for (;;) {
         DWORD got = 0;
         const BOOL read = ReadFile(Handle(file), block.data(), ReadBlockSize, &got, nullptr);
-        if (stopRequested(stopObject))
+        done += read ? got : 0;
+        if (stopRequested(stopObject, done))
             return HeldRead::Stopped;
         if (!read) {
             *reason = SystemReason(GetLastError(), std::wstring());

@@ -5,18 +5,14 @@
 #include <vector>
 
 #include "check_list.h"
+#include "library_name.h"
+#include "pasted_digest.h"
 
 namespace {
 
-constexpr size_t DigestLength = 32;
 // A check list is text of a few lines per file; anything larger is not one.
 constexpr DWORD LargestList = 4 * 1024 * 1024;
 constexpr int MostListsTried = 64;
-
-bool IsHexDigit(wchar_t c)
-{
-    return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
-}
 
 std::wstring Widen(const std::string &text)
 {
@@ -33,9 +29,10 @@ std::wstring Widen(const std::string &text)
     return std::wstring();
 }
 
+// Paths are full; the literal form opens them at any length.
 bool ReadSmallFile(const std::wstring &path, std::string *content)
 {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE file = CreateFileW(LiteralName(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -77,7 +74,8 @@ bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Ma
 
     CheckListParser parser;
     std::vector<ListEntry> entries;
-    size_t start = 0;
+    // Windows editors start UTF-8 text with a byte-order mark.
+    size_t start = content.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
     while (start < content.size()) {
         size_t end = content.find('\n', start);
         if (end == std::string::npos)
@@ -98,7 +96,8 @@ bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Ma
         *digest = entries[0].digest;
         return true;
     }
-    return entries.empty() && DigestFromText(Widen(content), digest);
+    std::wstring why;
+    return entries.empty() && DigestFromPaste(Widen(content), digest, &why);
 }
 
 bool LooksLikeList(const std::wstring &name)
@@ -118,24 +117,6 @@ void Lower(std::string *digest)
 
 } // namespace
 
-bool DigestFromText(const std::wstring &text, std::string *digest)
-{
-    size_t at = text.find_first_not_of(L" \t\r\n");
-    if (at == std::wstring::npos || text.size() - at < DigestLength)
-        return false;
-    std::string digits;
-    for (size_t i = at; i < at + DigestLength; i++) {
-        if (!IsHexDigit(text[i]))
-            return false;
-        digits += static_cast<char>(text[i]);
-    }
-    if (text.size() > at + DigestLength && IsHexDigit(text[at + DigestLength]))
-        return false;
-    Lower(&digits);
-    *digest = digits;
-    return true;
-}
-
 bool DigestFromListBeside(const std::wstring &filePath, std::string *digest, std::wstring *listPath)
 {
     const size_t slash = filePath.find_last_of(L"\\/");
@@ -152,7 +133,7 @@ bool DigestFromListBeside(const std::wstring &filePath, std::string *digest, std
     }
 
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    const HANDLE search = FindFirstFileW(LiteralName(folder + L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return false;
     bool ok = false;

@@ -1,14 +1,9 @@
-// Where the expected digest comes from: the text that the user typed or
-// pasted, or a check list in the file's own folder.
+// Where the expected digest comes from when the user has not typed one: a
+// check list in the file's own folder.
 #ifndef ZELKO_VERIFY_DIGEST_SOURCE_H
 #define ZELKO_VERIFY_DIGEST_SOURCE_H
 
 #include <string>
-
-// The 32 hexadecimal digits at the start of text (blanks before them
-// allowed), in lower case. What follows them must not be a further digit, so
-// that a pasted line "<digest>  setup.exe" gives its digest. False otherwise.
-bool DigestFromText(const std::wstring &text, std::string *digest);
 
 // The digest that a check list beside the file gives for it: first
 // "<file>.md5", which may also hold the digest alone or one entry of any

@@ -24,6 +24,12 @@ const wchar_t Usage[] =
 
 void Complain(const std::wstring &message)
 {
+    std::wstring line = message;
+    for (wchar_t &c : line) {
+        if (c == L'\n')
+            c = L' ';
+    }
+    LogState("error " + Utf8FromWide(line));
     MessageBoxW(nullptr, message.c_str(), L"ZELKO Verify", MB_OK | MB_ICONERROR);
 }
 
@@ -53,14 +59,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    OpenStateLog();
     std::string reason;
     const ZelkoCheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
     if (checkMD5 == nullptr) {
         Complain(L"The ZELKO library could not be loaded:\n" + WideFromUtf8(reason));
+        CloseStateLog();
         return 1;
     }
 
-    OpenStateLog();
     ShowVerifyDialog(instance, checkMD5, file);
     CloseStateLog();
     return 0;

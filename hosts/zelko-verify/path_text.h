@@ -9,6 +9,10 @@
 // The last part of a path, after its last backslash or slash.
 std::wstring FileName(const std::wstring &path);
 
+// The path as typed, pasted or handed over, without the blanks and the
+// quotes around it (Explorer's "Copy as path" adds quotes).
+std::wstring UnquotedPath(const std::wstring &text);
+
 // The full path that CheckMD5 needs (it resolves no relative path); false
 // when the system cannot make one.
 bool FullPath(const std::wstring &path, std::wstring *full);

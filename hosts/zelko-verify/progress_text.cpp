@@ -17,11 +17,16 @@ std::wstring Format(const wchar_t *format, double value)
     return text;
 }
 
+// Estimates this short jump about; and "0 s" would read as done.
+constexpr long long FewSeconds = 5;
+
 std::wstring TimeLeftText(double seconds)
 {
     const long long whole = static_cast<long long>(seconds + 0.5);
     wchar_t text[64];
-    if (whole < 60)
+    if (whole < FewSeconds)
+        _snwprintf(text, 63, L"less than %d s left", static_cast<int>(FewSeconds));
+    else if (whole < 60)
         _snwprintf(text, 63, L"%d s left", static_cast<int>(whole));
     else if (whole < 3600)
         _snwprintf(text, 63, L"%d min %d s left", static_cast<int>(whole / 60), static_cast<int>(whole % 60));
@@ -44,9 +49,14 @@ std::wstring ByteCountText(double bytes)
     return Format(L"%.2f GB", bytes / (1024.0 * 1024 * 1024));
 }
 
+std::wstring PercentText(int32_t perMille)
+{
+    return std::to_wstring(perMille < 0 ? 0 : perMille / 10) + L" %";
+}
+
 std::wstring ProgressText(int32_t perMille, int64_t size, ULONGLONG elapsedMilliseconds)
 {
-    std::wstring text = Format(L"%.0f %%", perMille / 10.0);
+    std::wstring text = PercentText(perMille);
     if (size < 0)
         return text;
     const double done = static_cast<double>(size) * perMille / 1000;

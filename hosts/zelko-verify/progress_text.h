@@ -9,6 +9,10 @@
 
 #include <string>
 
+// "42 %": whole per cent, rounded down, so that 100 % means done; the title
+// and the line under the bar both show it. Nothing yet (-1) is 0 %.
+std::wstring PercentText(int32_t perMille);
+
 // size is -1 when unknown; elapsed is since the run started.
 std::wstring ProgressText(int32_t perMille, int64_t size, ULONGLONG elapsedMilliseconds);
 

@@ -2,6 +2,9 @@
 #ifndef ZELKO_VERIFY_RESOURCE_IDS_H
 #define ZELKO_VERIFY_RESOURCE_IDS_H
 
+// The first icon of the program: Explorer, the taskbar and Alt+Tab show it.
+#define IDI_ZELKO_VERIFY 1
+
 #define IDD_VERIFY 100
 
 #define IDC_FILE 1001
@@ -12,6 +15,7 @@
 #define IDC_PROGRESS_TEXT 1006
 #define IDC_RESULT 1007
 #define IDC_RESULT_DETAIL 1008
+#define IDC_ACTUAL 1009
 // IDOK (Verify) and IDCANCEL (Cancel while a run is on, Close otherwise) are
 // the system's own, so that Enter and Esc reach them through the dialog
 // manager.

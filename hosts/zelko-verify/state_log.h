@@ -2,16 +2,30 @@
 // environment variable ZELKO_VERIFY_LOG names a file. Tests that drive the
 // window read it to find its controls and to know its state without
 // guessing from timing:
+//   error TEXT                            a message box that stops the program
 //   control NAME LEFT TOP WIDTH HEIGHT    screen pixels, once shown
+//   file-shows FIRST LENGTH               the file box's first visible
+//                                         character, and its text's length
+//   looking-up PATH | looked-up           a look-up of the lists beside PATH
+//                                         started, and the latest one ended
 //   expected DIGEST [LIST]                the expected digest and its list
 //   state running | state idle
 //   progress PERMILLE MILLISECONDS        each update of the bar, and when
 //                                         since the run started
 //   ready                                 the controls above are logged
+//   rereading PERMILLE                    after a false answer, the kit's own
+//                                         read of the file
 //   result verified|does-not-match|could-not-be-read|cancelled
+//   actual DIGEST                         after a mismatch, the file's digest
+//   detail TEXT                           the words under the result line
+//                                         (a refusal's alone), on one line
+//   cleared                               an edit took away what was shown
 //   finished PERMILLE                     a worker has returned from CheckMD5;
 //                                         PERMILLE is its last progress call
+//   hidden                                closing: the window is gone
 //   closed                                every worker has finished
+//   abandoned                             a worker did not leave in time: the
+//                                         program ends without it
 #ifndef ZELKO_VERIFY_STATE_LOG_H
 #define ZELKO_VERIFY_STATE_LOG_H
 

@@ -4,8 +4,12 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
-#include "digest_source.h"
+#include <algorithm>
+#include <vector>
+
 #include "library_name.h"
+#include "list_look_up.h"
+#include "pasted_digest.h"
 #include "path_text.h"
 #include "progress_text.h"
 #include "resource_ids.h"
@@ -19,6 +23,9 @@ const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
 // Posted at WM_INITDIALOG, and so handled once the dialog is on the screen.
 #define WM_WINDOW_SHOWN (WM_APP + 3)
+// Closing waits this long for the workers to leave CheckMD5; a read that
+// never returns (a vanished server) must not keep the program alive.
+constexpr DWORD CloseWait = 1000; // milliseconds
 
 struct Window {
     HWND dialog = nullptr;
@@ -30,9 +37,14 @@ struct Window {
 
     bool resultShown = false; // the result line shows `result`
     Outcome result = Outcome::Cancelled;
+    bool showsRun = false;    // a run, a result or a refusal is on the screen
+
+    LookUp *lookUp = nullptr;      // the latest look-up, until it has ended
+    std::vector<LookUp *> lookUps; // every look-up whose thread has not ended
     std::wstring lookedUpFile;     // the file whose lists were last read
     bool expectedFromList = false; // the expected box holds a list's digest
     bool settingExpected = false;  // the box changes by our hand, not the user's
+    HICON icons[2] = {};           // the window's, large and small
 };
 
 HWND Item(Window *window, int id)
@@ -46,19 +58,6 @@ std::wstring ItemText(Window *window, int id)
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(item, &text[0], static_cast<int>(text.size()))));
     return text;
-}
-
-std::wstring SystemMessage(DWORD error)
-{
-    wchar_t *text = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::wstring message = length > 0 ? std::wstring(text, length) : L"Error " + std::to_wstring(error) + L".";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
-        message.pop_back();
-    return message;
 }
 
 void SetTitle(Window *window, const std::wstring &state, const std::wstring &path)
@@ -81,14 +80,50 @@ void ShowResult(Window *window, const Outcome *result, const std::wstring &detai
         window->result = *result;
     InvalidateRect(Item(window, IDC_RESULT), nullptr, TRUE);
     SetDlgItemTextW(window->dialog, IDC_RESULT_DETAIL, detail.c_str());
+    if (!detail.empty()) {
+        window->showsRun = true;
+        std::wstring line = detail;
+        for (wchar_t &c : line) {
+            if (c == L'\n')
+                c = L' ';
+        }
+        LogState("detail " + Utf8FromWide(line));
+    }
 }
 
+// The file's own digest after a mismatch, in a read-only box from which it
+// can be selected and copied (a double click takes the digest alone); empty
+// hides the line.
+void ShowActual(Window *window, const std::string &digest)
+{
+    const std::wstring text = L"The file's MD5 is " + std::wstring(digest.begin(), digest.end());
+    SetDlgItemTextW(window->dialog, IDC_ACTUAL, digest.empty() ? L"" : text.c_str());
+    ShowWindow(Item(window, IDC_ACTUAL), digest.empty() ? SW_HIDE : SW_SHOW);
+    if (!digest.empty())
+        LogState("actual " + digest);
+}
+
+// What the window showed of the last run (or refusal) belongs to the boxes
+// as they were: any edit takes it away.
 void ClearResult(Window *window)
 {
     ShowResult(window, nullptr, L"");
     SetBar(window, 0);
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"");
     SetTitle(window, L"", L"");
+    ShowActual(window, std::string());
+    if (window->showsRun)
+        LogState("cleared");
+    window->showsRun = false;
+}
+
+// The box shows the end of a long path, where the file's name is.
+void SetFileText(Window *window, const std::wstring &path)
+{
+    const HWND box = Item(window, IDC_FILE);
+    SetWindowTextW(box, path.c_str());
+    SendMessageW(box, EM_SETSEL, path.size(), path.size());
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 // Idle: the boxes and Verify take input, and the second button closes.
@@ -117,37 +152,74 @@ void SetExpected(Window *window, const std::wstring &text, const std::wstring &s
     SetDlgItemTextW(window->dialog, IDC_EXPECTED_SOURCE, source.c_str());
 }
 
-// Fills the expected box from a check list beside the file, unless the user
-// has typed a digest of their own.
-void LookUpExpected(Window *window, const std::wstring &file)
+// Reads the check lists beside the file on a thread of its own; Verify, if
+// pressed, goes on once it has ended (StartVerify).
+void LookUpExpected(Window *window, const std::wstring &file, bool verifyAfter)
 {
-    window->lookedUpFile = file;
-    if (!window->expectedFromList && !ItemText(window, IDC_EXPECTED).empty())
-        return;
-    std::string digest;
-    std::wstring listPath;
-    if (!file.empty() && DigestFromListBeside(file, &digest, &listPath)) {
-        SetExpected(window, std::wstring(digest.begin(), digest.end()),
-                    L"From " + FileName(listPath) + L" in the same folder");
-        window->expectedFromList = true;
-        LogState("expected " + digest + " " + Utf8FromWide(listPath));
-    } else if (window->expectedFromList) {
-        SetExpected(window, L"", L"");
-        window->expectedFromList = false;
+    LookUp *lookUp = new LookUp;
+    lookUp->window = window->dialog;
+    lookUp->file = file;
+    lookUp->verifyAfter = verifyAfter;
+    // Without a thread no list is read: it ends at once, as if none were found.
+    if (!StartLookUp(lookUp))
+        PostMessageW(window->dialog, WM_LOOK_UP_DONE, 0, reinterpret_cast<LPARAM>(lookUp));
+    window->lookUps.push_back(lookUp);
+    window->lookUp = lookUp;
+    LogState("looking-up " + Utf8FromWide(file));
+}
+
+void StartVerify(Window *window);
+
+// Fills the expected box from the list found, unless the user has typed a
+// digest of their own. Only the latest look-up counts.
+void OnLookUpDone(Window *window, LookUp *lookUp)
+{
+    if (lookUp->thread != nullptr) {
+        WaitForSingleObject(lookUp->thread, INFINITE); // it has posted its message and is leaving
+        CloseHandle(lookUp->thread);
     }
+    window->lookUps.erase(std::find(window->lookUps.begin(), window->lookUps.end(), lookUp));
+    if (lookUp == window->lookUp) {
+        window->lookUp = nullptr;
+        window->lookedUpFile = lookUp->file;
+        const bool typed = !window->expectedFromList && !ItemText(window, IDC_EXPECTED).empty();
+        if (lookUp->found && !typed) {
+            SetExpected(window, std::wstring(lookUp->digest.begin(), lookUp->digest.end()),
+                        L"From " + FileName(lookUp->listPath) + L" in the same folder");
+            window->expectedFromList = true;
+            LogState("expected " + lookUp->digest + " " + Utf8FromWide(lookUp->listPath));
+        } else if (!lookUp->found && window->expectedFromList) {
+            SetExpected(window, L"", L"");
+            window->expectedFromList = false;
+        }
+        LogState("looked-up");
+        if (lookUp->verifyAfter)
+            StartVerify(window);
+    }
+    delete lookUp;
+}
+
+// The file box's path as CheckMD5 needs it, from what was typed or pasted.
+bool FilePath(Window *window, std::wstring *path)
+{
+    const std::wstring file = UnquotedPath(ItemText(window, IDC_FILE));
+    return !file.empty() && FullPath(file, path);
 }
 
 void ChooseFile(Window *window, const std::wstring &file)
 {
-    SetDlgItemTextW(window->dialog, IDC_FILE, file.c_str());
+    const std::wstring unquoted = UnquotedPath(file);
+    std::wstring path;
+    SetFileText(window, FullPath(unquoted, &path) ? path : unquoted);
     ClearResult(window);
-    LookUpExpected(window, file);
+    if (!path.empty())
+        LookUpExpected(window, path, false);
 }
 
 void Browse(Window *window)
 {
     std::wstring path(32768, L'\0');
-    const std::wstring current = ItemText(window, IDC_FILE);
+    const std::wstring current = UnquotedPath(ItemText(window, IDC_FILE));
     if (current.size() < path.size())
         current.copy(&path[0], current.size());
     OPENFILENAMEW dialog = {};
@@ -181,22 +253,27 @@ void Refuse(Window *window, int focus, const std::wstring &why)
 
 void StartVerify(Window *window)
 {
-    std::wstring file = ItemText(window, IDC_FILE);
-    const size_t first = file.find_first_not_of(L" \t\"");
-    const size_t last = file.find_last_not_of(L" \t\"");
-    file = first == std::wstring::npos ? L"" : file.substr(first, last - first + 1);
     std::wstring path;
-    if (file.empty() || !FullPath(file, &path)) {
+    if (!FilePath(window, &path)) {
         Refuse(window, IDC_FILE, L"Choose the file to verify: type its path, Browse, or drop it on this window.");
         return;
     }
-    if (path != window->lookedUpFile) {
-        SetDlgItemTextW(window->dialog, IDC_FILE, path.c_str());
-        LookUpExpected(window, path);
+    if (path != ItemText(window, IDC_FILE))
+        SetFileText(window, path);
+    // The digest may yet come from a list: go on when its look-up has ended.
+    if (window->lookUp != nullptr || path != window->lookedUpFile) {
+        if (window->lookUp != nullptr && window->lookUp->file == path)
+            window->lookUp->verifyAfter = true;
+        else
+            LookUpExpected(window, path, true);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"Looking for a check list beside the file\u2026");
+        window->showsRun = true;
+        return;
     }
     std::string expected;
-    if (!DigestFromText(ItemText(window, IDC_EXPECTED), &expected)) {
-        Refuse(window, IDC_EXPECTED, L"Type or paste the expected MD5 digest: 32 hexadecimal digits.");
+    std::wstring why;
+    if (!DigestFromPaste(ItemText(window, IDC_EXPECTED), &expected, &why)) {
+        Refuse(window, IDC_EXPECTED, why);
         return;
     }
 
@@ -207,7 +284,7 @@ void StartVerify(Window *window)
     run->expected = expected;
     ActiveCodePageName(LibraryName(path), &run->ansiPath, &run->refusal);
     if (!StartRun(run)) {
-        Refuse(window, IDOK, L"Could not start the verification: " + SystemMessage(GetLastError()));
+        Refuse(window, IDOK, L"Could not start the verification: " + WideFromUtf8(SystemReason(GetLastError(), std::wstring())));
         delete run;
         return;
     }
@@ -215,8 +292,9 @@ void StartVerify(Window *window)
     window->runs = run;
     window->current = run;
     ClearResult(window);
+    window->showsRun = true;
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, L"Starting\u2026");
-    SetTitle(window, L"0 %", path);
+    SetTitle(window, PercentText(0), path);
     SetRunning(window, true);
 }
 
@@ -226,10 +304,17 @@ void OnProgress(Window *window, Run *run)
     if (run != window->current)
         return;
     SetBar(window, perMille);
+    SetTitle(window, PercentText(perMille), run->path);
+    if (Rereading(run)) {
+        const std::wstring text = L"Reading the file again to tell a damaged file from a failed read: " +
+                                  PercentText(perMille);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
+        LogState("rereading " + std::to_string(perMille));
+        return;
+    }
     const ULONGLONG elapsed = GetTickCount64() - run->startTick;
     const std::wstring text = ProgressText(perMille, run->size, elapsed);
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
-    SetTitle(window, std::to_wstring(perMille / 10) + L" %", run->path);
     LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
 }
 
@@ -245,7 +330,7 @@ void ShowOutcome(Window *window, Run *run)
         progress = ProgressText(BarRange, run->size, elapsed);
     } else if (outcome == Outcome::Cancelled) {
         const LONG perMille = InterlockedCompareExchange(&run->perMille, 0, 0);
-        progress = L"Stopped at " + std::to_wstring(perMille < 0 ? 0 : perMille / 10) + L" % after " +
+        progress = L"Stopped at " + PercentText(perMille) + L" after " +
                    std::to_wstring((elapsed + 500) / 1000) + L" s.";
     }
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, progress.c_str());
@@ -254,10 +339,12 @@ void ShowOutcome(Window *window, Run *run)
     if (outcome == Outcome::Verified)
         detail += L"\nThe file has this digest.";
     else if (outcome == Outcome::DoesNotMatch)
-        detail += L"\nThe file's digest is different: it is damaged, incomplete or another file.";
+        detail += L"\nThe file is damaged, incomplete or another file.";
     else if (outcome == Outcome::CouldNotBeRead)
         detail += L"\n" + UnreadableReason(run);
     ShowResult(window, &outcome, detail);
+    if (outcome == Outcome::DoesNotMatch)
+        ShowActual(window, run->verdict.digest);
 
     SetTitle(window, LookOf(outcome).word, run->path);
     LogState(std::string("result ") + LookOf(outcome).logName);
@@ -312,14 +399,40 @@ void OnRunDone(Window *window, Run *run)
     FinishRun(window, run);
 }
 
-// Closing during a run cancels it and waits for its worker, so that no
-// thread is left inside CheckMD5 when the process ends.
+// Closing hides the window at once and cancels every run. The workers leave
+// CheckMD5 at their next progress call; one that does not within CloseWait
+// is inside a read that may never return, and cannot be waited for: the
+// program then ends without it, once the log is written.
 void CloseWindow(Window *window)
 {
+    ShowWindow(window->dialog, SW_HIDE);
+    LogState("hidden");
     for (Run *run = window->runs; run != nullptr; run = run->next)
         RequestCancel(run);
+    const ULONGLONG deadline = GetTickCount64() + CloseWait;
+    auto left = [deadline]() {
+        const ULONGLONG now = GetTickCount64();
+        return static_cast<DWORD>(now < deadline ? deadline - now : 0);
+    };
+    bool ended = true;
+    for (Run *run = window->runs; run != nullptr; run = run->next)
+        ended = WaitForSingleObject(run->thread, left()) == WAIT_OBJECT_0 && ended;
+    for (LookUp *lookUp : window->lookUps)
+        ended = (lookUp->thread == nullptr || WaitForSingleObject(lookUp->thread, left()) == WAIT_OBJECT_0) && ended;
+    if (!ended) {
+        LogState("abandoned");
+        CloseStateLog();
+        ExitProcess(0);
+    }
     while (window->runs != nullptr)
         FinishRun(window, window->runs);
+    for (LookUp *lookUp : window->lookUps) {
+        if (lookUp->thread != nullptr)
+            CloseHandle(lookUp->thread);
+        delete lookUp;
+    }
+    window->lookUps.clear();
+    window->lookUp = nullptr;
     window->current = nullptr;
     LogState("closed");
     EndDialog(window->dialog, IDCANCEL);
@@ -331,13 +444,25 @@ void DrawResult(Window *window, const DRAWITEMSTRUCT *item)
     DrawResultLine(item, font, window->resultShown ? &window->result : nullptr);
 }
 
+void SetIcons(Window *window)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const int sizes[2] = {LIM_LARGE, LIM_SMALL};
+    const WPARAM kinds[2] = {ICON_BIG, ICON_SMALL};
+    for (int i = 0; i < 2; i++) {
+        if (SUCCEEDED(LoadIconMetric(instance, MAKEINTRESOURCEW(IDI_ZELKO_VERIFY), sizes[i], &window->icons[i])))
+            SendMessageW(window->dialog, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(window->icons[i]));
+    }
+}
+
 void OnInit(Window *window)
 {
+    SetIcons(window);
     SendMessageW(Item(window, IDC_PROGRESS), PBM_SETRANGE32, 0, BarRange);
-    if (!window->initialFile.empty()) {
-        std::wstring path;
-        ChooseFile(window, FullPath(window->initialFile, &path) ? path : window->initialFile);
-    }
+    // Its text lines up with the static text above it.
+    SendMessageW(Item(window, IDC_ACTUAL), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    if (!window->initialFile.empty())
+        ChooseFile(window, window->initialFile);
     SetRunning(window, false);
     const int focus = ItemText(window, IDC_FILE).empty() ? IDC_FILE
                       : ItemText(window, IDC_EXPECTED).empty() ? IDC_EXPECTED
@@ -356,6 +481,10 @@ void LogControls(Window *window)
     LogControl("result", Item(window, IDC_RESULT));
     LogControl("verify", Item(window, IDOK));
     LogControl("cancel", Item(window, IDCANCEL));
+    // For a single-line box, the first character it shows.
+    const HWND file = Item(window, IDC_FILE);
+    LogState("file-shows " + std::to_string(SendMessageW(file, EM_GETFIRSTVISIBLELINE, 0, 0)) + " " +
+             std::to_string(GetWindowTextLengthW(file)));
     LogState("ready");
 }
 
@@ -376,14 +505,23 @@ void OnCommand(Window *window, int id, int code)
         Browse(window);
         break;
     case IDC_FILE:
-        if (code == EN_KILLFOCUS && window->current == nullptr) {
-            const std::wstring file = ItemText(window, IDC_FILE);
+        if (code == EN_CHANGE && window->current == nullptr) {
+            ClearResult(window);
+            if (window->lookUp != nullptr)
+                window->lookUp->verifyAfter = false; // pressed for another file
+        } else if (code == EN_KILLFOCUS && window->current == nullptr) {
             std::wstring path;
-            if (!file.empty() && FullPath(file, &path) && path != window->lookedUpFile)
-                LookUpExpected(window, path);
+            if (FilePath(window, &path) && path != window->lookedUpFile &&
+                (window->lookUp == nullptr || window->lookUp->file != path)) {
+                if (path != ItemText(window, IDC_FILE))
+                    SetFileText(window, path);
+                LookUpExpected(window, path, false);
+            }
         }
         break;
     case IDC_EXPECTED:
+        if (code == EN_CHANGE && window->current == nullptr)
+            ClearResult(window);
         if (code == EN_CHANGE && !window->settingExpected) {
             window->expectedFromList = false;
             SetDlgItemTextW(window->dialog, IDC_EXPECTED_SOURCE, L"");
@@ -423,6 +561,9 @@ INT_PTR CALLBACK VerifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             OnProgress(window, run);
         return TRUE;
     }
+    case WM_LOOK_UP_DONE:
+        OnLookUpDone(window, reinterpret_cast<LookUp *>(lParam));
+        return TRUE;
     case WM_RUN_DONE: {
         Run *run = reinterpret_cast<Run *>(lParam);
         if (IsLive(window, run))
@@ -448,4 +589,8 @@ void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const 
     window.initialFile = file;
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_VERIFY), nullptr, VerifyDialogProc,
                     reinterpret_cast<LPARAM>(&window));
+    for (HICON icon : window.icons) {
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    }
 }

@@ -2,14 +2,16 @@
 
 #include <wctype.h>
 
+#include "library_name.h"
+#include "path_text.h"
 #include "text_windows.h"
 
 namespace {
 
-bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
+// At most one WM_RUN_PROGRESS queued, and none sooner than ProgressInterval
+// after the last.
+void PostProgress(Run *run)
 {
-    Run *run = static_cast<Run *>(object);
-    InterlockedExchange(&run->perMille, perMille);
     const ULONGLONG now = GetTickCount64();
     if (now - run->lastPostTick >= ProgressInterval &&
         InterlockedCompareExchange(&run->messagePending, 1, 0) == 0) {
@@ -17,12 +19,34 @@ bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
         if (!PostMessageW(run->window, WM_RUN_PROGRESS, 0, reinterpret_cast<LPARAM>(run)))
             InterlockedExchange(&run->messagePending, 0);
     }
+}
+
+bool ZELKO_PROGRESS_CONVENTION OnProgress(void *object, int32_t perMille)
+{
+    Run *run = static_cast<Run *>(object);
+    InterlockedExchange(&run->perMille, perMille);
+    PostProgress(run);
     return true;
+}
+
+void OnReadProgress(void *object, int32_t perMille)
+{
+    Run *run = static_cast<Run *>(object);
+    InterlockedExchange(&run->rereadPerMille, perMille);
+    PostProgress(run);
 }
 
 bool StopOnCancel(void *object)
 {
     return CancelRequested(static_cast<Run *>(object));
+}
+
+// The kit's reason for a folder is md5sum's; a person who chose one needs
+// to hear that it is not a file.
+bool IsFolder(const std::wstring &path)
+{
+    const DWORD attributes = GetFileAttributesW(LiteralName(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 DWORD WINAPI RunWorker(void *parameter)
@@ -38,8 +62,10 @@ DWORD WINAPI RunWorker(void *parameter)
         check.stopRequested = StopOnCancel;
         check.stopObject = run;
         check.size = &run->size;
+        check.readProgress = OnReadProgress;
         run->lastPostTick = GetTickCount64();
         run->verdict = CheckFile(check);
+        run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
     } else {
         run->verdict.reason = run->refusal;
     }
@@ -68,7 +94,13 @@ bool CancelRequested(Run *run)
 int32_t TakeProgress(Run *run)
 {
     InterlockedExchange(&run->messagePending, 0);
-    return InterlockedCompareExchange(&run->perMille, 0, 0);
+    return Rereading(run) ? InterlockedCompareExchange(&run->rereadPerMille, 0, 0)
+                          : InterlockedCompareExchange(&run->perMille, 0, 0);
+}
+
+bool Rereading(Run *run)
+{
+    return InterlockedCompareExchange(&run->rereadPerMille, 0, 0) >= 0;
 }
 
 Outcome DecideOutcome(Run *run)
@@ -88,6 +120,8 @@ Outcome DecideOutcome(Run *run)
 
 std::wstring UnreadableReason(Run *run)
 {
+    if (run->isFolder)
+        return L"\u201c" + FileName(run->path) + L"\u201d is a folder, not a file: choose a file in it.";
     std::wstring reason = WideFromUtf8(run->verdict.reason);
     if (!reason.empty())
         reason[0] = static_cast<wchar_t>(towupper(reason[0]));

@@ -40,10 +40,12 @@ struct Run {
     // Shared between the two threads.
     volatile LONG cancelRequested = 0;
     volatile LONG perMille = -1;       // the latest progress; -1 before the first
+    volatile LONG rereadPerMille = -1; // the kit's own read after a false answer; -1 before it
     volatile LONG messagePending = 0;  // a WM_RUN_PROGRESS is queued
 
     // The worker's own until it posts WM_RUN_DONE, then the window's.
     ULONGLONG lastPostTick = 0;
+    bool isFolder = false;     // unreadable because the path names a folder
     int64_t size = -1;         // the file's size, when it could be opened
     FileVerdict verdict;       // what became of the file, by the host kit's rule
 
@@ -59,8 +61,12 @@ void RequestCancel(Run *run);
 bool CancelRequested(Run *run);
 
 // Called by the window for each WM_RUN_PROGRESS: the latest progress, and
-// the next message may be posted.
+// the next message may be posted. Once Rereading, it is that read's.
 int32_t TakeProgress(Run *run);
+
+// After a false answer, the kit reads the file once more to tell a mismatch
+// from a failed read.
+bool Rereading(Run *run);
 
 // What a finished run means, in the dialog's words.
 Outcome DecideOutcome(Run *run);

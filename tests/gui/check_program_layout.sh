@@ -3,8 +3,9 @@
 # GUI program that imports only the system's window, drawing and shell DLLs
 # and the C library of the system (its C++ runtime is linked in, and
 # ZELKO.dll is loaded at run time, not imported), with a version resource
-# and a manifest that asks for common controls 6, per-monitor DPI awareness
-# and the UTF-8 code page.
+# a manifest that asks for common controls 6, per-monitor DPI awareness, long
+# paths and the UTF-8 code page, and an icon of its own in every size
+# Windows shows (the first group icon, which Explorer takes).
 # Usage: tests/gui/check_program_layout.sh ZELKO-VERIFY.EXE OBJDUMP WINDRES VERSION
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 ZELKO-VERIFY.EXE OBJDUMP WINDRES VERSION" >&2; exit 2; }
@@ -37,5 +38,15 @@ check "version resource $version" has "FILEVERSION ${version//./, }, 0"
 check "manifest: common controls 6" has 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""'
 check "manifest: per-monitor DPI awareness" has 'PerMonitorV2'
 check "manifest: UTF-8 code page" has '>UTF-8</activeCodePage>'
+check "manifest: long paths" has '>true</longPathAware>'
+
+# windres writes each group icon's entries as "width height colors pad"
+# in octal escapes; a width of 0 is 256.
+first_icon_sizes=$(awk '/RT_GROUP_ICON/ { group++ } group == 1 && /Element no/' <<< "$resources" |
+  sed -n 's/^[[:space:]]*"\\\([0-7]*\).*/\1/p' |
+  while read -r octal; do size=$((8#$octal)); echo $((size == 0 ? 256 : size)); done | sort -n | tr '\n' ' ')
+check "first icon in 16, 24, 32, 48 and 256 pixels: $first_icon_sizes" [ "$first_icon_sizes" = "16 24 32 48 256 " ]
+first_icon_name=$(grep -m1 'RT_GROUP_ICON' <<< "$resources" | cut -d' ' -f1)
+check "the icon is the program's first (named $first_icon_name)" [ "$first_icon_name" = 1 ]
 
 [ "$failures" -eq 0 ]

@@ -6,7 +6,10 @@
 #   verified     a file with FILE.md5 beside it, Verify by Enter
 #   browse       no file given: Alt+B opens the Open dialog, where a typed
 #                path and Enter choose the file
-#   mismatch     a damaged copy named in an md5sum list of its folder
+#   mismatch     a damaged copy named in an md5sum list of its folder; the
+#                file's own digest shown (against md5sum's)
+#   reread       200 MiB damaged: after the library's false answer, the
+#                kit's own read has its own progress, from the start
 #   unreadable   a missing file, its path and digest typed into the boxes,
 #                from one to the other by Tab
 #   names        a name in Cyrillic, Japanese and accented Latin letters,
@@ -18,8 +21,21 @@
 #                in the next, within a second of the click; then Esc closes
 #   close        the window closed during a run: the run is cancelled and
 #                the program ends
+#   stalled      closed while the library never returns from a progress
+#                call (PACED_ZELKO_STALL_AT, as a read from a vanished
+#                server): the window goes at once, the program ends in 2 s
+#   stale        after a verdict, an edit of the file box and then of the
+#                digest box each takes the verdict and the bar away
+#   pasted       "MD5 (tool.exe) = ..." typed in the digest box verifies; a
+#                SHA-256 digest is refused with its name
+#   folder       a folder named as the file: "is a folder, not a file"
+#   quoted       a path in quotes (Explorer's "Copy as path"), typed and on
+#                the command line: Tab alone fills the digest from its list
+#   long         a path longer than the file box shows its end, the name
+#   icon         the program's icon in the title bar (its green seal)
+#   no-library   a library that cannot be loaded: the system's reason
 # Screenshots are kept in OUTPUT; docs/ has two of them, cropped to the
-# window (cancelled-running-window.png and mismatch-window.png).
+# window (cancelled-running-window.png and verified-window.png).
 # Usage: tests/gui/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT" >&2; exit 2; }
@@ -82,6 +98,17 @@ wait_for() {
   done
 }
 
+# find_window PATTERN SECONDS: the id of a shown window whose title matches
+# PATTERN, once there is one.
+find_window() {
+  local deadline=$(($(now_ms) + $2 * 1000)) id
+  until id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1) && [ -n "$id" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+  echo "$id"
+}
+
 # open_window NAME ARGUMENT...: starts the program with its log at
 # $out/NAME.log and waits until it shows; the controls' rectangles are then
 # in the array rect (left top width height, screen pixels).
@@ -94,6 +121,10 @@ open_window() {
   ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$@" > /dev/null 2>&1 &
   program_pid=$!
   wait_for "$log" '^ready$' 60 || { echo "the window did not show" >&2; return 1; }
+  # A file given: its lists are read off the window's thread.
+  if grep -q '^looking-up ' "$log"; then
+    wait_for "$log" '^looked-up$' 30 || { echo "the look-up did not end" >&2; return 1; }
+  fi
   rect=()
   while read -r _ name left top width height; do
     rect[$name]="$left $top $width $height"
@@ -272,12 +303,7 @@ close_with_esc verified
 # browse: the Open dialog, by its Alt key.
 open_window browse
 xdotool key alt+b
-chooser=
-deadline=$(($(now_ms) + 30000))
-until chooser=$(xdotool search --onlyvisible --name '^Choose the file to verify$' 2> /dev/null | head -1) &&
-      [ -n "$chooser" ] || [ "$(now_ms)" -ge "$deadline" ]; do
-  sleep 0.05
-done
+chooser=$(find_window '^Choose the file to verify$' 30) || true
 if [ -n "$chooser" ]; then
   eval "$(xdotool getwindowgeometry --shell "$chooser")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
@@ -308,6 +334,9 @@ fi
 click verify
 check_result mismatch does-not-match "$mismatch_red"
 if shot_until mismatch 5000 bar_is_full; then pass "mismatch: the bar is full"; else fail "mismatch: the bar is not full"; fi
+damaged_digest=$(md5sum damaged/setup.exe | cut -d' ' -f1)
+if grep -qx "actual $damaged_digest" "$log"; then pass "mismatch: shows the file's MD5, as md5sum gives it"
+else fail "mismatch: the file's MD5 shown is $(grep '^actual' "$log" || echo none), md5sum gives $damaged_digest"; fi
 close_with_esc mismatch
 
 # unreadable: no such file. Both boxes are typed into, reached in Tab order
@@ -345,6 +374,24 @@ else
   fail "coalesced: $updates bar updates for 50 progress calls in ${last_ms:-?} ms"
 fi
 close_with_esc coalesced
+
+# reread: the library reaches 1000 and answers false; the bar then follows
+# the kit's read of the file, not sitting at 100 %.
+mkdir -p damaged-iso
+cp --sparse=always installer.iso damaged-iso/installer.iso
+printf '\x5a' | dd of=damaged-iso/installer.iso bs=1 seek=$((100 * 1024 * 1024)) conv=notrunc status=none
+open_window reread "$(windows_path "$files/damaged-iso/installer.iso")"
+xdotool type --delay 5 "$(cut -d' ' -f1 MD5SUMS)"
+xdotool key Return
+check_result reread does-not-match "$mismatch_red"
+rereads=$(grep -c '^rereading ' "$log" || true)
+first_reread=$(grep -m1 '^rereading ' "$log" | cut -d' ' -f2 || true)
+if [ "$rereads" -ge 1 ] && [ "${first_reread:-1000}" -lt 1000 ]; then
+  pass "reread: $rereads updates of the kit's own read after the library's answer, the first at $first_reread"
+else
+  fail "reread: $rereads updates of the kit's own read after the library's answer (first ${first_reread:-none})"
+fi
+close_with_esc reread
 
 # cancelled: paced to 50 ms a chunk, the run takes about 2.5 s.
 open_window cancelled --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
@@ -386,6 +433,176 @@ if wait_for "$log" '^closed$' 5 && ended_within 10 && ! grep -q '^result' "$log"
 else
   fail "close: the program did not end after closing during a run"
 fi
+
+# What the log says after the line it had when mark_log ran.
+log_mark=0
+mark_log() { log_mark=$(wc -l < "$log"); }
+wait_for_new() {
+  local deadline=$(($(now_ms) + $2 * 1000))
+  until tail -n +$((log_mark + 1)) "$log" 2> /dev/null | grep -qE "$1"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+# Nothing of a run on the screen: the bar empty, the result line blank, the
+# title the program's name alone.
+shows_nothing() {
+  local other
+  bar_is_empty "$1" || return 1
+  for other in "$verified_green" "$mismatch_red" "$unreadable_amber"; do
+    at_most "$(share "$1" result "$other")" 0.001 || return 1
+  done
+  [ "$(xdotool search --onlyvisible --name 'ZELKO Verify' getwindowname 2> /dev/null | head -1)" = "ZELKO Verify" ]
+}
+window_shown() { [ -n "$(xdotool search --onlyvisible --name 'ZELKO Verify' 2> /dev/null)" ]; }
+
+# stalled: every progress call of paced-ZELKO.dll hangs, the first one
+# included, so the worker is inside CheckMD5 and never comes back.
+export PACED_ZELKO_STALL_AT=0
+open_window stalled --library "$(windows_path "$paced")" "$(windows_path "$files/installer.iso")"
+unset PACED_ZELKO_STALL_AT
+xdotool key Return
+wait_for "$log" '^state running$' 10 || fail "stalled: the run did not start"
+closed_at=$(now_ms)
+xdotool key alt+F4
+until ! window_shown || [ $(($(now_ms) - closed_at)) -gt 2000 ]; do sleep 0.01; done
+hidden_after=$(($(now_ms) - closed_at))
+if [ "$hidden_after" -le 500 ]; then pass "stalled: the window is gone $hidden_after ms after Alt+F4"
+else fail "stalled: the window still shows $hidden_after ms after Alt+F4"; fi
+if ended_within 2; then
+  ended_after=$(($(now_ms) - closed_at))
+  if [ "$ended_after" -le 2000 ] && grep -q '^abandoned$' "$log" && ! grep -q '^closed$' "$log"; then
+    pass "stalled: the program ended $ended_after ms after Alt+F4, without the stalled worker"
+  else
+    fail "stalled: ended after $ended_after ms; log: $(tail -3 "$log" | tr '\n' '|')"
+  fi
+else
+  fail "stalled: the program had not ended 2 s after Alt+F4"
+  kill "$program_pid" 2> /dev/null || true
+fi
+
+# stale: a verdict, then an edit of each box in turn.
+open_window stale "$(windows_path "$files/setup.exe")"
+xdotool key Return
+check_result stale verified "$verified_green"
+shot_until stale 5000 bar_is_coloured || fail "stale: the bar is not filled"
+mark_log
+click file
+xdotool key End
+xdotool type x
+if wait_for_new '^cleared$' 5 && shot_until stale-file-edited 2000 shows_nothing; then
+  pass "stale: an edit of the file box takes the verdict, the bar and the title's state away"
+else
+  fail "stale: the verdict stays beside an edited file box"
+fi
+xdotool key BackSpace Return
+check_result stale-again verified "$verified_green"
+mark_log
+click expected
+xdotool key End BackSpace
+if wait_for_new '^cleared$' 5 && shot_until stale-digest-edited 2000 shows_nothing; then
+  pass "stale: an edit of the digest box takes the verdict away"
+else
+  fail "stale: the verdict stays beside an edited digest"
+fi
+point_at result
+close_with_esc stale
+
+# pasted: no list names tool.exe; the digest is typed as the tag line that
+# md5sum --tag writes, then as sha256sum's line.
+cp setup.exe tool.exe
+open_window pasted "$(windows_path "$files/tool.exe")"
+xdotool type --delay 5 "MD5 (tool.exe) = $good_digest"
+xdotool key Return
+check_result pasted verified "$verified_green"
+mark_log
+click expected
+xdotool key End shift+Home
+xdotool type --delay 5 "$(sha256sum tool.exe)"
+xdotool key Return
+if wait_for_new '^detail This is a SHA-256 digest; ZELKO verifies MD5 digests' 5 &&
+   ! tail -n +$((log_mark + 1)) "$log" | grep -q '^state running$' && shot_until pasted-sha256 2000 shows_nothing; then
+  pass "pasted: a SHA-256 digest is refused by its name, and nothing runs"
+else
+  fail "pasted: a SHA-256 digest was not refused by its name: $(grep '^detail' "$log" | tail -1)"
+fi
+point_at result
+close_with_esc pasted
+
+# folder: CheckMD5 would only answer false.
+open_window folder "$(windows_path "$files/damaged")"
+xdotool type --delay 5 "$good_digest"
+xdotool key Return
+check_result folder could-not-be-read "$unreadable_amber"
+if grep -q '^detail .*damaged.* is a folder, not a file' "$log"; then pass "folder: says it is a folder, not a file"
+else fail "folder: $(grep '^detail' "$log" | tail -1)"; fi
+close_with_esc folder
+
+# quoted: as Explorer's "Copy as path" gives it, typed; Tab alone reads the
+# list beside the file. Then the same on the command line.
+open_window quoted
+xdotool type --delay 5 "\"$(windows_path "$files/setup.exe")\""
+xdotool key Tab
+if wait_for "$log" "^expected $good_digest " 10 &&
+   grep -qxF "looking-up $(windows_path "$files/setup.exe")" "$log"; then
+  pass "quoted: Tab from a quoted path fills the digest from its list"
+else
+  fail "quoted: Tab from a quoted path did not fill the digest"
+fi
+close_with_esc quoted
+open_window quoted-argument "\"$(windows_path "$files/setup.exe")\""
+if grep -q "^expected $good_digest " "$log"; then pass "quoted: a quoted path on the command line finds its list"
+else fail "quoted: a quoted path on the command line found no list"; fi
+close_with_esc quoted-argument
+
+# long: the file box scrolled to the end of a long path, its name in view.
+long_folder="$files/a folder with a rather long name, as downloads get/and one more level below it"
+mkdir -p "$long_folder"
+cp setup.exe setup.exe.md5 "$long_folder/"
+open_window long "$(windows_path "$long_folder/setup.exe")"
+read -r _ first_shown length < <(grep '^file-shows ' "$log") || true
+shot long
+if [ "${first_shown:-0}" -gt 0 ]; then pass "long: the file box shows the path from character $first_shown of $length, to its end"
+else fail "long: the file box shows the start of a $length-character path"; fi
+close_with_esc long
+
+# icon: the title bar's small icon is the program's (its seal's green), as
+# WM_SETICON set it; wine's stand-in for a window without one has none.
+seal_green='rgb(18,138,62)'
+open_window icon "$(windows_path "$files/setup.exe")"
+shot icon
+read -r left top _ _ <<< "${rect[window]}"
+convert "$out/icon.png" -crop "28x28+$left+$top" +repage -scale 400% "$out/icon-title-bar.png"
+icon_green=$(convert "$out/icon.png" -crop "28x28+$left+$top" +repage \
+  -alpha off -fuzz 10% -transparent "$seal_green" -alpha extract -negate -format '%[fx:mean]' info:)
+if at_least "$icon_green" 0.02; then pass "icon: the title bar shows the program's icon ($icon_green of its corner in the seal's green)"
+else fail "icon: no icon of the program's in the title bar ($icon_green)"; fi
+close_with_esc icon
+
+# no-library: the message names the library and the system's reason.
+log="$out/no-library.log"
+missing=$(windows_path "$files/missing/ZELKO.dll")
+ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" --library "$missing" > /dev/null 2>&1 &
+program_pid=$!
+if wait_for "$log" '^error ' 60 && grep -qxE "error The ZELKO library could not be loaded: .+ [A-Z][a-z]+.*" "$log" &&
+   grep -qF "loaded: $missing" "$log"; then
+  pass "no-library: $(grep '^error ' "$log" | cut -c7-)"
+else
+  fail "no-library: $(cat "$log")"
+fi
+box=$(find_window '^ZELKO Verify$' 30) || true
+status=0
+if [ -n "$box" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$out/no-library-window.png"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+  wait "$program_pid" || status=$?
+else
+  kill "$program_pid" 2> /dev/null || true
+  status=none
+fi
+if [ "$status" = 1 ]; then pass "no-library: the program ends with status 1"
+else fail "no-library: status $status"; fi
 
 echo "$passed passed, $failed failed; screenshots in $out"
 [ "$failed" -eq 0 ]

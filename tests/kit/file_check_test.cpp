@@ -3,11 +3,13 @@
 // file what a race would. Digests are RFC 1321's test vectors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "file_check.h"
 
@@ -134,6 +136,7 @@ TEST_P(FileCheckOf, FollowsTheOneRule)
     const FileVerdict verdict = CheckFile(check);
     EXPECT_EQ(verdict.state, c.state);
     EXPECT_EQ(verdict.reason, c.reason);
+    EXPECT_EQ(verdict.digest, c.state == FileState::DoesNotMatch ? AbcDigest : "");
     EXPECT_EQ(standIn.calls, c.calls);
 }
 
@@ -166,6 +169,36 @@ TEST(FileCheckSize, IsKnownBeforeTheFirstProgressCall)
     check.size = &size;
     EXPECT_EQ(CheckFile(check).state, FileState::Matches);
     EXPECT_EQ(sizeSeen, 14);
+    fs::remove_all(folder);
+}
+
+std::vector<int32_t> readProgressSeen;
+
+void RecordReadProgress(void *, int32_t perMille)
+{
+    readProgressSeen.push_back(perMille);
+}
+
+// After a false answer the host's own read reports how far it has come,
+// block by block, up to the whole file.
+TEST(FileCheckRead, TellsHowFarTheHostsOwnReadHasCome)
+{
+    const fs::path folder = UniqueFolder("read-progress");
+    const fs::path file = folder / "file";
+    std::ofstream(file, std::ios::binary) << std::string(200000, 'a');
+    standIn = StandIn();
+    readProgressSeen.clear();
+    FileCheck check;
+    check.checkMD5 = StandInCheckMD5;
+    check.libraryName = file.string();
+    check.expected = AbcDigest;
+    check.readProgress = RecordReadProgress;
+    EXPECT_EQ(CheckFile(check).state, FileState::DoesNotMatch);
+    ASSERT_GE(readProgressSeen.size(), 2u);
+    EXPECT_GT(readProgressSeen.front(), 0);
+    EXPECT_LT(readProgressSeen.front(), 1000);
+    EXPECT_TRUE(std::is_sorted(readProgressSeen.begin(), readProgressSeen.end()));
+    EXPECT_EQ(readProgressSeen.back(), 1000);
     fs::remove_all(folder);
 }
 

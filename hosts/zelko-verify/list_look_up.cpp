@@ -1,0 +1,21 @@
+#include "list_look_up.h"
+
+#include "digest_source.h"
+
+namespace {
+
+DWORD WINAPI LookUpWorker(void *parameter)
+{
+    LookUp *lookUp = static_cast<LookUp *>(parameter);
+    lookUp->found = DigestFromListBeside(lookUp->file, &lookUp->digest, &lookUp->listPath);
+    PostMessageW(lookUp->window, WM_LOOK_UP_DONE, 0, reinterpret_cast<LPARAM>(lookUp));
+    return 0;
+}
+
+} // namespace
+
+bool StartLookUp(LookUp *lookUp)
+{
+    lookUp->thread = CreateThread(nullptr, 0, LookUpWorker, lookUp, 0, nullptr);
+    return lookUp->thread != nullptr;
+}

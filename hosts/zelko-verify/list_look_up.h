@@ -1,0 +1,31 @@
+// The look-up of the expected digest in the check lists beside a file, on a
+// thread of its own: a list on a slow share, or a folder of thousands of
+// files, must not stall the window.
+#ifndef ZELKO_VERIFY_LIST_LOOK_UP_H
+#define ZELKO_VERIFY_LIST_LOOK_UP_H
+
+#include <windows.h>
+
+#include <string>
+
+// Posted to the window when the look-up has ended: lParam is the LookUp.
+#define WM_LOOK_UP_DONE (WM_APP + 4)
+
+struct LookUp {
+    // Set by the window before the thread starts.
+    HWND window = nullptr;
+    std::wstring file;       // full path
+    bool verifyAfter = false; // Verify was pressed: it goes on once the digest is known
+
+    // The thread's until it posts WM_LOOK_UP_DONE, then the window's.
+    bool found = false;
+    std::string digest;
+    std::wstring listPath;
+
+    HANDLE thread = nullptr;
+};
+
+// Starts the thread; false when none could be made (thread stays null).
+bool StartLookUp(LookUp *lookUp);
+
+#endif
