@@ -21,7 +21,8 @@ work=$(mktemp -d "$output.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 stage=$work/stage
 mkdir "$stage"
-cp "$bin/zelko-verify.exe" "$bin/zelko-check.exe" "$bin/ZELKO.dll" "$here/README.txt" "$stage/"
+cp "$bin/zelko-verify.exe" "$bin/zelko-check.exe" "$bin/ZELKO.dll" "$here/README.txt" \
+   "$here/../hosts/zelko-verify/icon/zelko-verify.ico" "$stage/"
 # CRLF, for Notepad on older Windows.
 sed 's/$/\r/' "$here/../LICENSE" > "$stage/LICENSE.txt"
 sed -i 's/$/\r/' "$stage/README.txt"

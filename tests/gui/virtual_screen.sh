@@ -37,6 +37,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i > /dev/null 2>&1
 fi
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+# 96 dots per inch, whatever a test before this one left in the prefix.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f > /dev/null 2>&1
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wineserver -w
@@ -55,6 +57,17 @@ wait_for() {
   done
 }
 
+# find_window PATTERN SECONDS: the id of a shown window whose title matches
+# PATTERN, once there is one.
+find_window() {
+  local deadline=$(($(now_ms) + $2 * 1000)) id
+  until id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1) && [ -n "$id" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+  echo "$id"
+}
+
 # open_window NAME ARGUMENT...: starts the program with its log at
 # $out/NAME.log and waits until it shows; the controls' rectangles are then
 # in the array rect (left top width height, screen pixels).
@@ -68,6 +81,10 @@ open_window() {
   ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$@" > /dev/null 2>&1 &
   program_pid=$!
   wait_for "$log" '^ready$' 60 || { echo "the window did not show" >&2; return 1; }
+  # A file given: its lists are read off the window's thread.
+  if grep -q '^looking-up ' "$log"; then
+    wait_for "$log" '^looked-up$' 30 || { echo "the look-up did not end" >&2; return 1; }
+  fi
   rect=()
   while read -r _ name left top width height; do
     rect[$name]="$left $top $width $height"

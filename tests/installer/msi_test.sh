@@ -88,7 +88,7 @@ fi
 product_code=$(property "$package" ProductCode)
 tables_ok=1
 for check in "ProductName ZELKO" "ProductVersion $version" "Manufacturer The ZELKO authors" \
-             "UpgradeCode ${upgrade_code[$arch]}" "ARPPRODUCTICON zelko_verify_icon.exe"; do
+             "UpgradeCode ${upgrade_code[$arch]}" "ARPPRODUCTICON zelko_verify.ico"; do
   name=${check%% *} want=${check#* }
   got=$(property "$package" "$name")
   [ "$got" = "$want" ] || { fail "tables: $name is '$got', not '$want'"; tables_ok=0; }
@@ -341,8 +341,9 @@ product_key=$(wine reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2> 
   awk '/^HKEY/ { key = $0 } $1 == "ProductName" && $3 == "ZELKO" { print key }')
 icon=$(value "$product_key" ProductIcon)
 if [ "$(value "$arp" DisplayName "$arp_view")" = ZELKO ] && [ "$(value "$arp" DisplayVersion "$arp_view")" = "$version" ] &&
-   [ "$(value "$arp" Publisher "$arp_view")" = "The ZELKO authors" ] && [ -n "$icon" ] && [ -s "$(unix_path "$icon")" ]; then
-  pass "per-user: Apps & features shows ZELKO $version by The ZELKO authors, with its icon"
+   [ "$(value "$arp" Publisher "$arp_view")" = "The ZELKO authors" ] && [ -n "$icon" ] &&
+   cmp -s "$source/hosts/zelko-verify/icon/zelko-verify.ico" "$(unix_path "$icon")"; then
+  pass "per-user: Apps & features shows ZELKO $version by The ZELKO authors, with ZELKO Verify's icon"
 else
   fail "per-user: Apps & features entry $arp incomplete (icon '$icon')"
 fi
