@@ -38,8 +38,8 @@ declare -A upgrade_code=([x86]='{2B7E4D90-6A13-4C58-9F21-C8D35E07A1B4}' [x64]='{
 # wine's msiexec keeps a 32-bit package's Apps & features entry in the
 # registry's 32-bit view.
 case $arch in
-  x64) machine_folder='C:\Program Files\ZELKO\' arp_view=64 ;;
-  x86) machine_folder='C:\Program Files (x86)\ZELKO\' arp_view=32 ;;
+  x64) machine_folder='C:\Program Files\ZELKO\' arp_view=64 other_arch=x86 ;;
+  x86) machine_folder='C:\Program Files (x86)\ZELKO\' arp_view=32 other_arch=x64 ;;
   *) echo "$0: ARCH is x86 or x64, not $arch" >&2; exit 2 ;;
 esac
 
@@ -78,6 +78,8 @@ old_version=0.0.1
 # stamp the time of the build.
 "$make_msi" "$arch" "$version" "$bin" "$out/first.msi"
 "$make_msi" "$arch" "$old_version" "$old_bin" "$out/old.msi"
+# The other processor's package, here with this one's binaries.
+"$make_msi" "$other_arch" "$version" "$bin" "$out/other.msi"
 sleep 1
 "$make_msi" "$arch" "$version" "$bin" "$out/second.msi"
 if cmp -s "$out/first.msi" "$out/second.msi"; then
@@ -453,6 +455,27 @@ if [ "$status" -eq 0 ] && differences=$(same_as owned owned-uninstalled); then
   pass "owned: uninstalled, the other program's .md5 as it was"
 else
   fail "owned: uninstall status $status;$differences"
+fi
+
+# --- the other processor's ZELKO installed: this one refused, as both would
+# share the folder, the verbs and the list type.
+snapshot other
+status=$(run_msiexec other-install /i "$(windows_path "$out/other.msi")")
+[ "$status" -eq 0 ] || fail "other processor: its package did not install (status $status)"
+status=$(run_msiexec beside-other /i "$(windows_path "$package")")
+if [ "$status" -ne 0 ] &&
+   grep -aqxF "Property(S): OTHER_ZELKO_DETECTED = $(property "$out/other.msi" ProductCode)" "$out/beside-other.msiexec.log" &&
+   grep -aqF 'LaunchConditions. Return value 0.' "$out/beside-other.msiexec.log" &&
+   msiinfo export "$package" LaunchCondition | tr -d '\r' | grep -qxF "NOT OTHER_ZELKO_DETECTED	ZELKO ($([ "$other_arch" = x64 ] && echo 64 || echo 32)-bit) is already installed. To install this one, first uninstall that one in Apps & features."; then
+  pass "other processor: with the $other_arch package installed, this one is refused (status $status) with its message"
+else
+  fail "other processor: status $status beside the $other_arch package"
+fi
+status=$(run_msiexec other-uninstall /x "$(property "$out/other.msi" ProductCode)")
+if [ "$status" -eq 0 ] && differences=$(same_as other other-uninstalled); then
+  pass "other processor: its package uninstalled, all as before"
+else
+  fail "other processor: uninstall status $status;$differences"
 fi
 
 echo "$passed passed, $failed failed; logs in $out"
