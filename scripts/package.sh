@@ -2,6 +2,9 @@
 # Makes the release packages and tests them as their users take them:
 #   build/win32/packages/ZELKO-<version>-windows.zip   x86/ and x64/ SDKs
 #   build/native/packages/zelko_<version>_amd64.deb
+#   build/win32/packages/ZELKO-<version>-x86.msi and
+#   build/win64/packages/ZELKO-<version>-x64.msi, made by the builds
+#   themselves and tested by their ctest (tests/installer/)
 # Installs what it needs and builds the presets native, win32 and win64
 # first.
 # Usage: scripts/package.sh
@@ -24,4 +27,4 @@ zip=build/win32/packages/ZELKO-$version-windows.zip
 deb=build/native/packages/zelko_${version}_amd64.deb
 tests/sdk/check_packages.sh "$zip" "$deb" "$version" build/win32/package-test \
   build/win32/tests/sdk/version_info.exe cmake/wine-run.sh
-echo "packages: $zip $deb"
+echo "packages: $zip $deb build/win32/packages/ZELKO-$version-x86.msi build/win64/packages/ZELKO-$version-x64.msi"
