@@ -2,23 +2,28 @@
 # ZELKO's MSI package of one processor, built here by installer/make_msi.sh
 # and installed with wine's msiexec in a fresh wine prefix of the test's own,
 # on a virtual screen (tests/gui/virtual_screen.sh):
-#   tables        msiinfo: name, version, maker, the processor's UpgradeCode
-#                 (fixed for good), a ProductCode per version
-#   reproducible  two builds give the same bytes
-#   upgrade       a package of a lower version, installed per-user with
-#                 ADDTOPATH=1, then this one: one entry in Apps & features,
-#                 this version's files, the install folder on PATH once
-#   per-user      files, registry values (classes under HKCU), shortcut and
-#                 Apps & features entry as the package says; the Start-menu
-#                 shortcut, a file through "Verify MD5 with ZELKO…", a .md5
-#                 opened as Explorer opens it and a folder through "Verify
-#                 all with ZELKO" each start the installed zelko-verify.exe
-#                 with that path
-#   downgrade     the lower version refused with its message
-#   uninstall     the registry and the files as before the first install
-#   per-machine   ALLUSERS=1 ADDTOPATH=1: Program Files, the machine's
-#                 classes and PATH; a .md5 opened by wine start (which reads
-#                 the machine's classes); uninstalled, all as before
+#   tables          msiinfo: name, version, maker, icon, the processor's
+#                   UpgradeCode (fixed for good), a ProductCode per version
+#   reproducible    two builds, a second apart, give the same bytes
+#   upgrade         a package of a lower version, per-user with ADDTOPATH=1,
+#                   then this one: one entry in Apps & features, this
+#                   version's files, the install folder on PATH once
+#   per-user        files, the classes under HKCU as expected, Apps &
+#                   features with its icon; the Start-menu shortcut, a file
+#                   through "Verify MD5 with ZELKO…" (verified through the
+#                   installed ZELKO.dll), a .md5 opened as Explorer opens
+#                   it, MD5SUMS and a folder through "Verify all with ZELKO",
+#                   each starting the installed zelko-verify.exe with that
+#                   path; uninstalled, the registry and files as before
+#   per-machine     ALLUSERS=1 ADDTOPATH=1: Program Files, the machine's
+#                   classes and PATH; the verb beside wine's explorer (the
+#                   README's picture); a .md5 opened by wine start, which
+#                   reads the machine's classes; the lower version refused;
+#                   uninstalled, all as before
+#   owned           a .md5 type of another program's: left to it, ours
+#                   among its Open with programs only
+#   other processor the other processor's package installed: this one
+#                   refused
 # Usage: tests/installer/msi_test.sh ARCH VERSION BIN PACKAGE WINE-RUNNER OUTPUT
 #   BIN      the binaries the build's package was made from
 #   PACKAGE  the build's package
