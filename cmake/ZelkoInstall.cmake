@@ -3,17 +3,33 @@
 #   Windows: bin/ZELKO.dll, bin/zelko-check.exe, bin/zelko-verify.exe,
 #            lib/ZELKO.lib (MSVC-style hosts), lib/libZELKO.dll.a (MinGW),
 #            lib/ZELKO.def,
-#            include/zelko/zelko.h, README.md (for host authors), LICENSE
-#   Linux:   lib/libzelko.so.MAJOR..., bin/zelko-check, include/zelko/zelko.h,
-#            lib/cmake/zelko/ (zelko::zelko), lib/pkgconfig/zelko.pc,
+#            include/zelko/zelko.h, README.md (for host authors), LICENSE,
+#            CHANGELOG.md
+#   Linux (LIBDIR is GNUInstallDirs' lib folder: lib/<multiarch triple> for
+#   the prefix /usr, lib elsewhere):
+#            LIBDIR/libzelko.so.MAJOR..., bin/zelko-check,
+#            share/man/man1/zelko-check.1,
+#            share/bash-completion/completions/zelko-check,
+#            include/zelko/zelko.h, LIBDIR/libzelko.so, LIBDIR/libzelko.a,
+#            LIBDIR/cmake/zelko/ (zelko::zelko), LIBDIR/pkgconfig/zelko.pc,
 #            share/doc/zelko/copyright
-# Component Binaries holds what differs between processors, Common the rest,
-# so that one Windows package can hold two processors' Binaries.
+# Windows: component Binaries holds what differs between processors, Common
+# the rest, so that one Windows package can hold two processors' Binaries.
+# Linux: one component per Debian package, Runtime (libzelko0), Development
+# (libzelko-dev) and Tool (zelko-check), and License, which the packages
+# carry in their own form.
+if(WIN32)
+  set(tool_component Binaries)
+  set(header_component Common)
+else()
+  set(tool_component Tool)
+  set(header_component Development)
+endif()
 
 # Installed binaries carry no debug sections, with or without --strip.
-install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT Binaries)
-install(FILES ${ZELKO_PUBLIC_INCLUDE}/zelko/zelko.h DESTINATION include/zelko COMPONENT Common)
-install(TARGETS zelko-check RUNTIME DESTINATION bin COMPONENT Binaries)
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT ${tool_component})
+install(FILES ${ZELKO_PUBLIC_INCLUDE}/zelko/zelko.h DESTINATION include/zelko COMPONENT ${header_component})
+install(TARGETS zelko-check RUNTIME DESTINATION bin COMPONENT ${tool_component})
 
 if(WIN32)
   get_target_property(import_libraries ZELKO ZELKO_IMPORT_LIBRARIES)
@@ -32,28 +48,35 @@ if(WIN32)
   string(REGEX REPLACE "\n## .*" "" host_authors "${CMAKE_MATCH_1}")
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sdk-readme/README.md
        CONTENT "# ZELKO ${PROJECT_VERSION} for Windows hosts\n\n${host_authors}")
-  install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE DESTINATION . COMPONENT Common)
+  install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE CHANGELOG.md DESTINATION . COMPONENT Common)
 else()
-  set_target_properties(zelko PROPERTIES
-    VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}
-    EXPORT_NAME zelko)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT Runtime)
   install(TARGETS zelko EXPORT zelko-targets
-          LIBRARY DESTINATION lib COMPONENT Binaries
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
           INCLUDES DESTINATION include)
+  install(TARGETS zelko_static ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+  install(FILES ${PROJECT_SOURCE_DIR}/hosts/zelko-check/zelko-check.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tool)
+  install(FILES ${PROJECT_SOURCE_DIR}/hosts/zelko-check/zelko-check.bash-completion
+          DESTINATION share/bash-completion/completions RENAME zelko-check COMPONENT Tool)
 
   include(CMakePackageConfigHelpers)
-  set(package_dir lib/cmake/zelko)
-  install(EXPORT zelko-targets NAMESPACE zelko:: DESTINATION ${package_dir} COMPONENT Binaries)
+  set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zelko)
+  install(EXPORT zelko-targets NAMESPACE zelko:: DESTINATION ${package_dir} COMPONENT Development)
   configure_package_config_file(cmake/zelko-config.cmake.in ${CMAKE_BINARY_DIR}/package/zelko-config.cmake
                                 INSTALL_DESTINATION ${package_dir})
   write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/zelko-config-version.cmake
                                    COMPATIBILITY SameMajorVersion)
   install(FILES ${CMAKE_BINARY_DIR}/package/zelko-config.cmake
                 ${CMAKE_BINARY_DIR}/package/zelko-config-version.cmake
-          DESTINATION ${package_dir} COMPONENT Binaries)
+          DESTINATION ${package_dir} COMPONENT Development)
 
+  # The pkg-config file finds the prefix from where it lies, so a moved
+  # prefix keeps working.
+  set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  file(RELATIVE_PATH ZELKO_PC_PREFIX /${pkgconfig_dir} /)
+  string(REGEX REPLACE "/$" "" ZELKO_PC_PREFIX "${ZELKO_PC_PREFIX}")
   configure_file(cmake/zelko.pc.in ${CMAKE_BINARY_DIR}/package/zelko.pc @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/package/zelko.pc DESTINATION lib/pkgconfig COMPONENT Binaries)
-  install(FILES LICENSE DESTINATION share/doc/zelko RENAME copyright COMPONENT Common)
+  install(FILES ${CMAKE_BINARY_DIR}/package/zelko.pc DESTINATION ${pkgconfig_dir} COMPONENT Development)
+  install(FILES LICENSE DESTINATION share/doc/zelko RENAME copyright COMPONENT License)
 endif()

@@ -15,3 +15,9 @@ if(NOT zelko_version_STRING STREQUAL "\"${ZELKO_VERSION}\"")
   message(FATAL_ERROR "verify/zelko.h: ZELKO_VERSION_STRING ${zelko_version_STRING} "
                       "is not the version of its numbers, ${ZELKO_VERSION}")
 endif()
+
+# `cmake -P cmake/ZelkoVersion.cmake` prints the version, for scripts that
+# need it before or without a build.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${ZELKO_VERSION}")
+endif()

@@ -6,8 +6,23 @@
 # written beside it. The first start, which creates the prefix, says nothing
 # unless it fails.
 # Usage: cmake/wine-run.sh PROGRAM.exe [ARGUMENT...]
+#        cmake/wine-run.sh --prefix PROGRAM.exe   (says which prefix it would use)
 set -euo pipefail
-[ "$#" -ge 1 ] || { echo "usage: $0 PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
+usage="usage: $0 PROGRAM.exe [ARGUMENT...] | --prefix PROGRAM.exe"
+[ "$#" -ge 1 ] || { echo "$usage" >&2; exit 2; }
+show_prefix=no
+if [ "$1" = --prefix ]; then
+  [ "$#" -eq 2 ] || { echo "$usage" >&2; exit 2; }
+  show_prefix=yes
+  shift
+fi
+
+# A path that names no program is said so here, not by cd or by wine. (A
+# bare name, such as cmd, is one of wine's own.)
+if [[ "$1" == */* ]]; then
+  [ -d "$(dirname "$1")" ] || { echo "$0: $1: no such folder: $(dirname "$1")" >&2; exit 127; }
+  [ -f "$1" ] || { echo "$0: $1: no such program" >&2; exit 127; }
+fi
 
 # The prefix lives at the top of the build tree that holds the program.
 build_dir=$(cd "$(dirname "$1")" && pwd)
@@ -20,6 +35,7 @@ else
   default_prefix=${XDG_CACHE_HOME:-$HOME/.cache}/zelko/wineprefix
 fi
 export WINEPREFIX="${ZELKO_WINEPREFIX:-$default_prefix}"
+[ "$show_prefix" = no ] || { echo "$WINEPREFIX"; exit 0; }
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 

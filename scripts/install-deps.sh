@@ -15,8 +15,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libssl-dev openssl
   clang libclang-rt-14-dev
   valgrind coreutils time util-linux bsdutils bc
-  # file: CPack's Debian package reads each installed file's type with it.
-  lld llvm pkgconf dpkg-dev file unzip
+  # file: the Debian packages' stripping reads each installed file's type.
+  lld llvm pkgconf dpkg-dev file zip unzip lintian man-db
   xvfb xdotool imagemagick fonts-wine
   # The MSI packages: wixl builds them, msibuild and msiinfo edit and read them.
   msitools wixl

@@ -1,30 +1,31 @@
 #!/usr/bin/env bash
-# Makes the release packages and tests them as their users take them:
-#   build/win32/packages/ZELKO-<version>-windows.zip   x86/ and x64/ SDKs
-#   build/native/packages/zelko_<version>_amd64.deb
-#   build/win32/packages/ZELKO-<version>-x86.msi and
-#   build/win64/packages/ZELKO-<version>-x64.msi, made by the builds
-#   themselves and tested by their ctest (tests/installer/)
-# Installs what it needs and builds the presets native, win32 and win64
-# first.
+# Makes the release and tests it as its users take it. The release folder,
+# build/release/, holds
+#   ZELKO-<version>-windows.zip                  x86/ and x64/ SDKs
+#   libzelko0_<version>-<revision>_amd64.deb     the shared library
+#   libzelko-dev_<version>-<revision>_amd64.deb  header, static library,
+#                                                CMake and pkg-config files
+#   zelko-check_<version>-<revision>_amd64.deb   the tool
+#   SHA256SUMS, MD5SUMS                          of the files above
+# built by packaging/release.sh in build/release-build/ with every date the
+# last commit's time (SOURCE_DATE_EPOCH, unless already set). The tests
+# build it a second time, from a copy of the sources elsewhere, and compare
+# the two byte for byte. Installs what it needs and builds the win32 preset
+# first (its test programs and wine prefix serve the tests).
 # Usage: scripts/package.sh
 set -euo pipefail
 [ "$#" -eq 0 ] || { echo "usage: $0" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-for preset in native win32 win64; do
-  cmake --preset "$preset" > /dev/null
-  cmake --build --preset "$preset" > /dev/null
-done
-for build in build/win32 build/native; do
-  cpack --config "$build/CPackConfig.cmake" > "$build/cpack.log" 2>&1 ||
-    { cat "$build/cpack.log" >&2; exit 1; }
-done
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+cmake --preset win32 > /dev/null
+cmake --build --preset win32 > /dev/null
+packaging/release.sh build/release-build build/release
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/native/CMakeCache.txt)
-zip=build/win32/packages/ZELKO-$version-windows.zip
-deb=build/native/packages/zelko_${version}_amd64.deb
-tests/sdk/check_packages.sh "$zip" "$deb" "$version" build/win32/package-test \
+version=$(cmake -P cmake/ZelkoVersion.cmake) # from verify/zelko.h, as the build takes it
+tests/sdk/check_packages.sh build/release "$version" build/win32/package-test \
   build/win32/tests/sdk/version_info.exe cmake/wine-run.sh
-echo "packages: $zip $deb build/win32/packages/ZELKO-$version-x86.msi build/win64/packages/ZELKO-$version-x64.msi"
+tests/sdk/reproducible.sh build/release-build build/release build/reproducible
+echo "release: $(ls build/release | tr '\n' ' ')in build/release"

@@ -9,52 +9,40 @@
 set -euo pipefail
 [ "$#" -eq 1 ] || { echo "usage: $0 path/to/ZELKO.dll" >&2; exit 2; }
 
-# The x86-64 objdump reads both formats; each image is then read by its own.
-format=$(x86_64-w64-mingw32-objdump -f "$1" | grep -o 'file format .*')
-case "$format" in
-  "file format pei-i386") objdump=i686-w64-mingw32-objdump ;;
-  "file format pei-x86-64") objdump=x86_64-w64-mingw32-objdump ;;
-  *) echo "FAILED: $1 is neither PE32 i386 nor PE32+ x86-64 ($format)"; exit 1 ;;
-esac
-echo "ok: $format"
-headers=$("$objdump" -p "$1")
-sections=$("$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ {print $2}' | sort | tr '\n' ' ')
-failures=0
+here=$(dirname "$0")
+source "$here/lib/tally.sh"
+source "$here/lib/pe.sh"
 
-expect() { # description, expected, actual
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-  else
-    echo "FAILED: $1"; echo "  expected: $2"; echo "  actual:   $3"
-    failures=$((failures + 1))
-  fi
-}
+machine=$(pe_machine "$1") || { fail "$1 is neither PE32 i386 nor PE32+ x86-64"; finish; exit 1; }
+pass "machine $machine"
+headers=$(pe_headers "$1")
+sections=$(pe_sections "$1" | tr '\n' ' ')
+objdump=$(pe_objdump "$1")
 
-expect "module name" "ZELKO.dll" \
+expect_equal "module name" "ZELKO.dll" \
   "$(sed -n 's/^Name[[:space:]]*[0-9a-f]*[[:space:]]*//p' <<<"$headers")"
-expect "exports" "CheckMD5" \
+expect_equal "exports" "CheckMD5" \
   "$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | sed -n 's/^[[:space:]]*\[ *[0-9]*\] //p' | tr '\n' ' ' | sed 's/ $//')"
-expect "imported DLLs" "KERNEL32.dll" \
-  "$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '\n' ' ' | sed 's/ $//')"
-expect "imported functions" \
+expect_equal "imported DLLs" "KERNEL32.dll" "$(pe_imported_dlls "$1" | tr '\n' ' ' | sed 's/ $//')"
+expect_equal "imported functions" \
   "CloseHandle CreateFileW GetFileType GetLastError GetProcessHeap HeapAlloc HeapFree MultiByteToWideChar ReadFile SetFilePointer SetLastError VirtualAlloc VirtualFree" \
   "$(sed -n '/DLL Name: KERNEL32.dll/,/^$/p' <<<"$headers" | awk 'NF == 3 && $1 ~ /^[0-9a-f]+$/ {print $3}' | sort | tr '\n' ' ' | sed 's/ $//')"
-expect "no entry point" "0" \
+expect_equal "no entry point" "0" \
   "$(( 16#$(awk '$1 == "AddressOfEntryPoint" {print $2}' <<<"$headers") ))"
-expect "no TLS directory" "0 0" \
+expect_equal "no TLS directory" "0 0" \
   "$(awk '/Thread Storage Directory/ {print $3, $4}' <<<"$headers" | while read -r address size; do echo "$((16#$address)) $((16#$size))"; done)"
 
-if [ "$objdump" = i686-w64-mingw32-objdump ]; then
-  expect "sections: code, constants, the version resource and the linker's tables only" \
+if [ "$machine" = i386 ]; then
+  expect_equal "sections: code, constants, the version resource and the linker's tables only" \
     ".edata .idata .rdata .reloc .rsrc .text " "$sections"
   # The run's own exception registration record needs SEH allowed in the image.
   characteristics=$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$headers")
-  expect "structured exception handlers allowed (no NO_SEH flag)" 0 "$(( 0x$characteristics & 0x400 ))"
+  expect_equal "structured exception handlers allowed (no NO_SEH flag)" 0 "$(( 0x$characteristics & 0x400 ))"
 else
   # x64 code addresses its data relative to RIP, so there is nothing to relocate.
-  expect "sections: code, constants, unwind tables, the version resource and the linker's tables only" \
+  expect_equal "sections: code, constants, unwind tables, the version resource and the linker's tables only" \
     ".edata .idata .pdata .rdata .rsrc .text .xdata " "$sections"
-  expect "one unwind handler, registered for the unwind phase only" "1 UNW_FLAG_UHANDLER" \
+  expect_equal "one unwind handler, registered for the unwind phase only" "1 UNW_FLAG_UHANDLER" \
     "$(grep -o 'Flags: .*' <<<"$headers" | grep -v 'Flags: none' | sed 's/Flags: //' | sort | uniq -c | sed 's/^ *//')"
   # Every instruction of .text lies in a function that has an unwind entry.
   # Only these may lie outside: the padding between functions, the linker's
@@ -73,8 +61,7 @@ else
     fi
   done < <("$objdump" -d -j .text --no-show-raw-insn "$1" | sed '/<__CTOR_LIST__>:/q' |
            sed -n 's/^ *\([0-9a-f]*\):[[:space:]]*\(.*\)$/\1 \2/p')
-  expect "every instruction in a function with an unwind entry" 0 "$uncovered"
+  expect_equal "every instruction in a function with an unwind entry" 0 "$uncovered"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "all DLL layout checks passed"
+finish

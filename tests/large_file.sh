@@ -23,21 +23,20 @@ printf 'Z' | dd of="$file" bs=1 seek=$((size - 1)) conv=notrunc status=none # th
 digest=$(md5sum "$file" | cut -c1-32)
 calls=$(( (size + 4194304 - 1) / 4194304 ))
 
-passed=0
-failed=0
+source tests/lib/tally.sh
+source tests/lib/wine.sh
 for preset in "${presets[@]}"; do
   # timed_check exits 1 on a mismatch; its line still says what went wrong.
   if [ "$preset" = native ]; then
     result=$(build/native/timed_check "$file" "$digest") || true
   else
-    result=$(cmake/wine-run.sh "build/$preset/timed_check.exe" "Z:${file//\//\\}" "$digest" | tr -d '\r') || true
+    result=$("$wine_run" "build/$preset/timed_check.exe" "$(windows_path "$file")" "$digest" | tr -d '\r') || true
   fi
   read -r seconds answer seen last <<<"$result"
   if [ "$answer" = OK ] && [ "$seen" -eq "$calls" ] && [ "$last" -eq 1000 ]; then
-    passed=$((passed + 1)); echo "ok: $preset: $answer, $seen progress calls, last $last, ${seconds}s"
+    pass "$preset: $answer, $seen progress calls, last $last, ${seconds}s"
   else
-    failed=$((failed + 1)); echo "FAILED: $preset: $answer, $seen progress calls (expected $calls), last $last"
+    fail "$preset: $answer, $seen progress calls (expected $calls), last $last"
   fi
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

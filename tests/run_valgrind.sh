@@ -1,27 +1,25 @@
 #!/usr/bin/env bash
-# Runs the native test programs under valgrind's memcheck; any error, leak
-# or open file descriptor left at exit fails the run. Tests that hash
-# hundreds of megabytes are left to the other runs: under memcheck they take
-# minutes and exercise no other code. So is the count of the process's read
-# calls, to which valgrind's own lock adds reads of its pipe.
+# Runs the native tests labelled valgrind (zelko_native_test's VALGRIND)
+# under valgrind's memcheck, as ctest runs them; any error, leak or open
+# file descriptor left at exit fails the run. Tests that take minutes there
+# or count system calls skip themselves under memcheck
+# (tests/native/memcheck.h).
 # Usage: tests/run_valgrind.sh [BUILD_DIR]     (default build/native)
 set -euo pipefail
 build=${1:-build/native}
-[ -d "$build/tests/native" ] || { echo "usage: $0 [BUILD_DIR]   (a configured and built native tree)" >&2; exit 2; }
+[ -f "$build/CTestTestfile.cmake" ] ||
+  { echo "usage: $0 [BUILD_DIR]   (a configured and built native tree)" >&2; exit 2; }
+source "$(dirname "$0")/lib/tally.sh"
 
-memcheck=(valgrind --quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect
-          --track-fds=yes)
-slow='*BitCountWrapsAtTwoToThe29Bytes*:*EightThreads*:*CppException*:*at_the_threshold*:*one_over_the_threshold*'
-slow+=':*ten_gibibytes*:*StopEndsTheRunAtOnce*:*ExceptionFromTheMethod*:*ChunksAreReadInPieces*'
-passed=0
-failed=0
-for test in md5_engine_test expected_digest_test check_md5_run_test check_md5_posix_test; do
-  if "${memcheck[@]}" "$build/tests/native/$test" --gtest_filter="-$slow" --gtest_brief=1 > "$build/valgrind-$test.log" 2>&1
-  then
-    passed=$((passed + 1)); echo "ok: $test under memcheck"
-  else
-    failed=$((failed + 1)); echo "FAILED: $test under memcheck"; tail -40 "$build/valgrind-$test.log"
-  fi
-done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+options="--quiet --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite,indirect --track-fds=yes"
+count=$(ctest --test-dir "$build" -L valgrind -N | sed -n 's/^Total Tests: //p')
+[ "${count:-0}" -gt 0 ] || { fail "no test is labelled valgrind in $build"; finish; exit 1; }
+if ctest --test-dir "$build" -L valgrind -T memcheck -j "${CTEST_PARALLEL_LEVEL:-4}" --output-on-failure \
+     --overwrite MemoryCheckCommand="$(command -v valgrind)" --overwrite MemoryCheckCommandOptions="$options" \
+     > "$build/valgrind.log" 2>&1; then
+  pass "$count tests under memcheck"
+else
+  fail "tests under memcheck (log: $build/valgrind.log)"
+  grep -E 'Failed|Defect|Memory checking results' -A3 "$build/valgrind.log" | tail -60
+fi
+finish

@@ -19,8 +19,9 @@ constexpr uint32_t SmallChunkSize = 0x80000;        // 524,288 bytes
 constexpr uint32_t LargeChunkSize = 0x400000;       // 4,194,304 bytes
 constexpr int64_t LargeFileThreshold = 0x2000000;   // 33,554,432 bytes
 
-// What one call has obtained so far.
-struct CallResources {
+// Everything one call holds: what it has obtained so far, the expected
+// digest and, once the file has been read, its answer.
+struct CallState {
     bool pathHeld;
     SystemPath path;
     PlatformFile file;
@@ -29,11 +30,14 @@ struct CallResources {
     unsigned char *readBuffer;
     uint32_t chunkSize;
     uint32_t pieceSize; // the most that one read asks for, and the read buffer's size
+    int64_t size;
+    MD5Digest expected;
+    bool matches;
 };
 
-void ReleaseCallResources(void *resources)
+void ReleaseCallResources(void *state)
 {
-    CallResources *held = static_cast<CallResources *>(resources);
+    CallState *held = static_cast<CallState *>(state);
     if (held->stubHeld)
         ReleaseProgressStub(&held->stub);
     if (held->readBuffer != nullptr)
@@ -48,19 +52,11 @@ void ReleaseCallResources(void *resources)
     held->pathHeld = false;
 }
 
-// The passes over one open file, and their answer.
-struct Passes {
-    const CallResources *held;
-    int64_t size;
-    const MD5Digest *expected;
-    bool matches;
-};
-
 // Reads one chunk of request bytes in pieces of at most pieceSize, each into
 // the start of the read buffer, and hashes each piece as it arrives. A short
 // or failed piece ends the chunk: nothing is read again, and the next chunk
 // goes on from where the file position stands.
-void ReadAndHashChunk(const CallResources *held, MD5_CTX *context, uint32_t request)
+void ReadAndHashChunk(const CallState *held, MD5_CTX *context, uint32_t request)
 {
     uint32_t remaining = request;
     do {
@@ -79,9 +75,8 @@ void ReadAndHashChunk(const CallResources *held, MD5_CTX *context, uint32_t requ
 // where it was measured to end.
 void HashAndCompare(void *run)
 {
-    Passes *passes = static_cast<Passes *>(run);
-    const CallResources *held = passes->held;
-    const int64_t size = passes->size;
+    CallState *held = static_cast<CallState *>(run);
+    const int64_t size = held->size;
 
     MD5_CTX context;
     MD5Init(&context);
@@ -105,14 +100,15 @@ void HashAndCompare(void *run)
         return;
     MD5Digest computed;
     MD5Final(&computed, &context);
-    passes->matches = DigestsEqual(computed, *passes->expected);
+    held->matches = DigestsEqual(computed, held->expected);
 }
 
 // Obtains what the reads of the open file need and runs them.
-bool VerifyOpenFile(CallResources *held, int64_t size, const MD5Digest &expected, const ProgressCallback &callback)
+bool VerifyOpenFile(CallState *held, const ProgressCallback &callback)
 {
     // A size that cannot be measured is no size: a negative one would ask
     // for reads larger than the buffer.
+    const int64_t size = held->size;
     if (size < 0)
         return false;
     held->chunkSize = size > LargeFileThreshold ? LargeChunkSize : SmallChunkSize;
@@ -127,9 +123,8 @@ bool VerifyOpenFile(CallResources *held, int64_t size, const MD5Digest &expected
 
     RewindFile(held->file);
     FillProgressStub(&held->stub, callback);
-    Passes passes = {held, size, &expected, false};
-    RunReleasingOnUnwind(HashAndCompare, &passes, ReleaseCallResources, held);
-    return passes.matches;
+    RunReleasingOnUnwind(HashAndCompare, held, ReleaseCallResources, held);
+    return held->matches;
 }
 
 } // namespace
@@ -137,17 +132,16 @@ bool VerifyOpenFile(CallResources *held, int64_t size, const MD5Digest &expected
 extern "C" bool ZELKO_API CheckMD5(const char *FileName, const char *ExpectedText,
                                    ZelkoProgressMethod ProgressCode, void *ProgressObject)
 {
-    const MD5Digest expected = ParseExpectedDigest(ExpectedText);
-
-    CallResources held = {};
+    CallState held = {};
+    held.expected = ParseExpectedDigest(ExpectedText);
     held.file = InvalidFile;
     bool matches = false;
     if (PrepareSystemPath(FileName, &held.path)) {
         held.pathHeld = true;
-        int64_t size = -1;
-        held.file = OpenForReading(&held.path, &size);
+        held.size = -1;
+        held.file = OpenForReading(&held.path, &held.size);
         if (held.file != InvalidFile)
-            matches = VerifyOpenFile(&held, size, expected, ProgressCallback{ProgressCode, ProgressObject});
+            matches = VerifyOpenFile(&held, ProgressCallback{ProgressCode, ProgressObject});
     }
 
     ReleaseCallResources(&held);

@@ -3,8 +3,8 @@
 //   <32 hex digits> <path>                 (the reversed BSD form)
 //   MD5 (<path>) = <32 hex digits>          (the BSD tag form; "MD5(" too)
 // A leading backslash says that the path is escaped: "\\", "\n", "\r".
-#ifndef ZELKO_TOOLS_CHECK_LIST_H
-#define ZELKO_TOOLS_CHECK_LIST_H
+#ifndef ZELKO_HOSTS_KIT_CHECK_LIST_H
+#define ZELKO_HOSTS_KIT_CHECK_LIST_H
 
 #include <string>
 

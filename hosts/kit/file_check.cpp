@@ -8,8 +8,6 @@ const char ReadInFullOrChangedReason[] = "the file could not be read in full or 
 
 namespace {
 
-// Stands between the library and the host's method: stops the call when
-// the host asks, and remembers that it did.
 bool StopRequested(const FileCheck &check)
 {
     return check.stopRequested != nullptr && check.stopRequested(check.stopObject);
@@ -43,6 +41,8 @@ std::string HexDigits(const MD5Digest &digest)
     return digits;
 }
 
+// Stands between the library and the host's method: stops the call when
+// the host asks or its method answers false, and remembers that it did.
 struct CallProgress {
     const FileCheck *check;
     bool stopped;

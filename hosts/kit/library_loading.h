@@ -7,7 +7,7 @@
 
 #include <zelko/zelko.h>
 
-// The library that sits beside the program (or in ../lib, once installed).
+// The library that sits beside the program, or where it was installed with it.
 std::string DefaultLibraryPath();
 
 // Loads the library and finds CheckMD5; null, with the reason, on failure.

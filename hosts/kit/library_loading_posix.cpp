@@ -13,17 +13,23 @@ bool Exists(const std::string &path)
 
 } // namespace
 
+// The library by its SONAME: beside the program in a build folder, then in
+// the library folder of the prefix the program was installed to (the build
+// gives its path relative to the program's folder, so a moved prefix still
+// works), then wherever the dynamic linker finds it.
 std::string DefaultLibraryPath()
 {
+    const std::string soname = ZELKO_LIBRARY_SONAME;
     char program[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
     if (length <= 0)
-        return "libzelko.so";
+        return soname;
     std::string folder(program, static_cast<size_t>(length));
     folder.erase(folder.find_last_of('/') + 1);
-    const std::string beside = folder + "libzelko.so";
-    const std::string installed = folder + "../lib/libzelko.so";
-    return Exists(beside) || !Exists(installed) ? beside : installed;
+    for (const std::string &candidate : {folder + soname, folder + ZELKO_LIBRARY_FROM_PROGRAM + "/" + soname})
+        if (Exists(candidate))
+            return candidate;
+    return soname;
 }
 
 ZelkoCheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *reason)

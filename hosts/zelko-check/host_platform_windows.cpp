@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "text_windows.h"
 
 namespace {

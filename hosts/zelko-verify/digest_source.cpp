@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check_list.h"
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "pasted_digest.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "list_look_up.h"
 #include "pasted_digest.h"
 #include "path_text.h"

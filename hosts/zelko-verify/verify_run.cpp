@@ -2,7 +2,7 @@
 
 #include <wctype.h>
 
-#include "library_name.h"
+#include "library_name_windows.h"
 #include "path_text.h"
 #include "text_windows.h"
 

@@ -50,10 +50,8 @@ files_root=$(mktemp -d /tmp/zelko-gui.XXXXXX)
 files="$files_root/Downloads"
 mkdir "$files"
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok: $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+source "$(dirname "$0")/../lib/tally.sh"
+source "$(dirname "$0")/../lib/wine.sh"
 
 # A prefix of the test's own: the settings below are not for the other tests.
 export ZELKO_WINEPREFIX="$out/wineprefix" WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
@@ -83,9 +81,6 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wineserver -w
-
-# wine shows the Linux root as drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 now_ms() { date +%s%3N; }
 
@@ -604,5 +599,5 @@ fi
 if [ "$status" = 1 ]; then pass "no-library: the program ends with status 1"
 else fail "no-library: status $status"; fi
 
-echo "$passed passed, $failed failed; screenshots in $out"
-[ "$failed" -eq 0 ]
+echo "screenshots in $out"
+finish

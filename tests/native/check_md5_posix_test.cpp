@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "digest_text.h"
+#include "memcheck.h"
 #include "temp_folder.h"
 #include "vectors/digest_vectors.h"
 #include <zelko/zelko.h>
@@ -71,6 +72,7 @@ ReadCounts CountReads()
 // measured bytes finds the end.
 TEST_F(PosixFiles, ChunksAreReadInPiecesOf64KiB)
 {
+    SKIP_UNDER_MEMCHECK("valgrind's own lock adds reads of its pipe to the count");
     const struct {
         const char *name;
         size_t size;

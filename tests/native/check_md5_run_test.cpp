@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "memcheck.h"
 #include <zelko/zelko.h>
 
 namespace {
@@ -61,7 +62,7 @@ const SequenceCase SequenceCases[] = {
     {"ten_gibibytes", 10737418240, 0x400000, 2560, {0, 0, 1, 1, 1}, {999, 999, 1000}},
 };
 
-class ProgressSequence : public testing::TestWithParam<SequenceCase> {};
+class ProgressSequence : public SkipsLargeHashesUnderMemcheck<SequenceCase> {};
 
 TEST_P(ProgressSequence, FollowsTheRequestsInThousandths)
 {
@@ -92,7 +93,7 @@ TEST_P(ProgressSequence, FollowsTheRequestsInThousandths)
 INSTANTIATE_TEST_SUITE_P(Sizes, ProgressSequence, testing::ValuesIn(SequenceCases),
                          [](const testing::TestParamInfo<SequenceCase> &info) { return std::string(info.param.name); });
 
-TEST(CheckMD5Run, CompletedRunObtainsInOrderAndReleasesInReverse)
+TEST(CheckMD5Run, CompletedRunMakesItsPlatformCallsInOneFixedOrder)
 {
     FakeFile file;
     file.content = "abc";
@@ -249,7 +250,7 @@ const PieceCase PieceCases[] = {
     {"empty_file", 65536, 0, -1, 0, {{"read 0", 1}, {"progress 1000", 1}}, EmptyDigest},
 };
 
-class ChunkPieces : public testing::TestWithParam<PieceCase> {};
+class ChunkPieces : public SkipsLargeHashesUnderMemcheck<PieceCase> {};
 
 TEST_P(ChunkPieces, ReadsEachPieceIntoTheBufferAndReportsOncePerChunk)
 {

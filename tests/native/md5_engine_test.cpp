@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "digest_text.h"
+#include "memcheck.h"
 #include "md5/md5.h"
 #include "md5/md5_transform.h"
 
@@ -170,6 +171,7 @@ TEST(MD5Engine, LowCountWordCarriesIntoTheHighWord)
 // they arrive in one update or in many.
 TEST(MD5Engine, BitCountWrapsAtTwoToThe29Bytes)
 {
+    SKIP_UNDER_MEMCHECK("hashes 512 MiB");
     constexpr uint32_t Total = 1u << 29;
     constexpr uint32_t Run = 0x400000;
     std::vector<unsigned char> zeros(Total, 0);

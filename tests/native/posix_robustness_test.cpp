@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "memcheck.h"
 #include "temp_folder.h"
 #include <zelko/zelko.h>
 
@@ -184,6 +185,7 @@ bool Record(void *object, int32_t perMille)
 // ones that the same call gives alone.
 TEST_F(LongLivedHost, EightThreadsAtOnceGetTheirOwnAnswersAndSequences)
 {
+    SKIP_UNDER_MEMCHECK("eight threads hashing megabytes take half a minute there");
     // Digests by md5sum: head -c N /dev/zero | tr '\0' o | md5sum, N = 300,000 t
     const char *ownDigests[8] = {
         "d41d8cd98f00b204e9800998ecf8427e", "3ee5b5385439a789b469c8307cf844f2", "bca476a5149136dc827c609f9063f722",

@@ -2,7 +2,7 @@
 # The native SDK as a Linux user takes it: builds the library and the tool
 # alone, with GoogleTest, Google Benchmark and OpenSSL hidden from CMake,
 # installs them, moves the installed tree elsewhere and checks the moved
-# tree with check_linux_tree.sh.
+# tree with check_linux_tree.sh, and what it holds in share.
 # Usage: tests/sdk/linux_install.sh SOURCE_DIR WORK_DIR VERSION
 set -euo pipefail
 [ "$#" -eq 3 ] || { echo "usage: $0 SOURCE_DIR WORK_DIR VERSION" >&2; exit 2; }
@@ -16,5 +16,11 @@ cmake -S "$source_dir" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_T
 cmake --build "$build" > "$work/build.log"
 cmake --install "$build" --prefix "$work/first" > "$work/install.log"
 mv "$work/first" "$work/moved"
-exec "$source_dir/tests/sdk/check_linux_tree.sh" "$work/moved" "$version" "$build" "$work/checks"
+"$source_dir/tests/sdk/check_linux_tree.sh" "$work/moved" "$version" "$build" "$work/checks" || failures=1
+
+expect "share: manual page, bash completion, license" \
+  "share/bash-completion/completions/zelko-check share/doc/zelko/copyright share/man/man1/zelko-check.1" \
+  "$(cd "$work/moved" && find share -type f | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+expect "license" yes "$(cmp -s "$source_dir/LICENSE" "$work/moved/share/doc/zelko/copyright" && echo yes)"
+finish "all Linux install checks passed"
 

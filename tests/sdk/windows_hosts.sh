@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds sdk_host.c against an SDK tree with every Windows toolchain that the
+# Builds sdk_host_windows.c against an SDK tree with every Windows toolchain that the
 # SDK supports and runs each host under wine:
 #   MinGW GCC (as C and C++) and MinGW Clang linking -lZELKO
 #   (libZELKO.dll.a);
@@ -52,14 +52,14 @@ build() { # name, command...
     fail "$name does not build:"; cat "$name.log"
   fi
 }
-gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$here/sdk_host.c"
+gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$here/sdk_host_windows.c"
            -L "$sdk/lib" -lZELKO -lkernel32)
 build mingw-gcc "$mingw-gcc" "${gnu_flags[@]}" -o mingw-gcc.exe
 build mingw-g++ "$mingw-g++" -x c++ -fno-exceptions "${gnu_flags[@]}" -o mingw-g++.exe
 build mingw-clang clang "--target=$mingw" "${gnu_flags[@]}" -o mingw-clang.exe
 clang_cl_host() { # name, optimisation level, language (/TC or /TP), default convention, options...
   "$clang_cl" "--target=$msvc" /nologo /W4 /WX /GS- "/$2" "$3" "$4" "${@:5}" /U__i386__ /U__clang__ /U__GNUC__ \
-    "/I$include" /c "/Fo$1.obj" -- "$here/sdk_host.c" &&
+    "/I$include" /c "/Fo$1.obj" -- "$here/sdk_host_windows.c" &&
   lld-link /nologo $safeseh /ENTRY:HostMain /NODEFAULTLIB /SUBSYSTEM:CONSOLE "/OUT:$1.exe" \
     "$1.obj" "$sdk/lib/ZELKO.lib" kernel32.lib
 }
@@ -125,4 +125,4 @@ C
   fi
 fi
 
-finish "all $arch hosts built and verified"
+finish

@@ -11,10 +11,6 @@ source "$(dirname "$0")/harness.sh"
 truncate -s 1G large
 digest=$(md5sum large | cut -c1-32)
 
-check() { # name, condition...
-  local name=$1; shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
 # Runs the tool in the background and sends it SIGINT a second later, in
 # the middle of a file far too large to finish; its exit status is left in
 # $status.
@@ -33,21 +29,21 @@ script -qec "'${tool[*]}' large $digest" /dev/null > terminal.out
 frames=$(tr '\r' '\n' < terminal.out | grep -c '\] *[0-9.]*%' || true)
 percentages=$(tr '\r' '\n' < terminal.out | grep -o '[0-9.]*%' | tr -d '%' | tr '\n' ' ')
 last=$(tr '\r' '\n' < terminal.out | grep -v '^ *$' | tail -1)
-check "bar drawn more than once on a terminal ($frames frames)" test "$frames" -ge 2
-check "bar moves forward ($percentages)" test "$(tr ' ' '\n' <<<"$percentages" | sed '/^$/d' | sort -n | tr '\n' ' ')" == "$percentages"
-check "bar shows bytes and speed" grep -q 'MB/s' terminal.out
-check "result line after the erased bar ($last)" test "$last" == "large: OK"
+expect_success "bar drawn more than once on a terminal ($frames frames)" test "$frames" -ge 2
+expect_success "bar moves forward ($percentages)" test "$(tr ' ' '\n' <<<"$percentages" | sed '/^$/d' | sort -n | tr '\n' ' ')" == "$percentages"
+expect_success "bar shows bytes and speed" grep -q 'MB/s' terminal.out
+expect_success "result line after the erased bar ($last)" test "$last" == "large: OK"
 
 # Without a terminal nothing but the result.
 "${tool[@]}" large "$digest" > plain.out 2> plain.err
-check "no bar without a terminal" test ! -s plain.err
-check "result without a terminal" grep -qx 'large: OK' plain.out
+expect_success "no bar without a terminal" test ! -s plain.err
+expect_success "result without a terminal" grep -qx 'large: OK' plain.out
 
 # Ctrl-C: the next progress call answers false.
 truncate -s 8G huge
 interrupt_after_a_second interrupted.out /dev/null --progress huge 00000000000000000000000000000000
-check "interrupt exits with 130 (got $status)" test "$status" -eq 130
-check "interrupt is reported" grep -qx 'huge: interrupted' interrupted.out
+expect_success "interrupt exits with 130 (got $status)" test "$status" -eq 130
+expect_success "interrupt is reported" grep -qx 'huge: interrupted' interrupted.out
 
 # Ctrl-C while the list arrives: the first entry is checked, the tool waits
 # for more, and the interrupt ends it with 130 instead of a silent end.
@@ -63,21 +59,21 @@ kill -INT "$pid"
 status=0
 wait "$pid" || status=$?
 exec 4>&-
-check "interrupt while the list arrives exits with 130 (got $status)" test "$status" -eq 130
-check "entries before the interrupt were checked" grep -qx 'small: OK' piped.out
-check "no list end is reported ($(cat piped.err))" test ! -s piped.err
+expect_success "interrupt while the list arrives exits with 130 (got $status)" test "$status" -eq 130
+expect_success "entries before the interrupt were checked" grep -qx 'small: OK' piped.out
+expect_success "no list end is reported ($(cat piped.err))" test ! -s piped.err
 
 # Several files at once: the large one finishes last, its line comes first.
 printf 'y' > small2
 md5sum large small small2 > order.md5
 "${tool[@]}" -c -j 3 order.md5 > order.out
-check "results in list order with 3 jobs" test "$(cat order.out)" == $'large: OK\nsmall: OK\nsmall2: OK'
+expect_success "results in list order with 3 jobs" test "$(cat order.out)" == $'large: OK\nsmall: OK\nsmall2: OK'
 
 # The progress line for a list on a terminal: files and bytes of the whole
 # run, erased before each result line.
 script -qec "'${tool[*]}' -c -j 2 order.md5" /dev/null > list-terminal.out
-check "list progress shows files and bytes" grep -q 'files .*MB' list-terminal.out
-check "list progress is erased before the results" \
+expect_success "list progress shows files and bytes" grep -q 'files .*MB' list-terminal.out
+expect_success "list progress is erased before the results" \
   test "$(tr '\r' '\n' < list-terminal.out | grep -v '^ *$' | grep -v files | tr -d '\r')" == "$(cat order.out)"
 
 # Many small files on 8 threads: results arrive while other files draw the
@@ -89,7 +85,7 @@ for i in $(seq 3000); do echo "$i" > "many/$i"; done
 sed 's|  |  many/|' many.md5 > many-here.md5
 "${tool[@]}" -c -j 8 --progress many-here.md5 > many.out 2>&1
 drawn_into=$(sed 's/.*\r//' many.out | grep -v '^$' | grep -cv '^many/[0-9]*: OK$' || true)
-check "no result line is drawn over by the list progress ($drawn_into)" test "$drawn_into" -eq 0
+expect_success "no result line is drawn over by the list progress ($drawn_into)" test "$drawn_into" -eq 0
 
 # Ctrl-C with three files in progress: each says interrupted in its place,
 # a file that finished says OK, files not started say nothing.
@@ -98,16 +94,16 @@ md5sum small > small.md5
 { echo "0123456789abcdef0123456789abcdef  huge"; echo "0123456789abcdef0123456789abcdef  huge2"
   cat small.md5; echo "0123456789abcdef0123456789abcdef  huge3"; cat small.md5 small.md5; } > several.md5
 interrupt_after_a_second several.out several.err -c -j 3 several.md5
-check "interrupt with several files exits with 130 (got $status)" test "$status" -eq 130
-check "every file in progress is interrupted, in list order ($(tr '\n' ' ' < several.out))" \
+expect_success "interrupt with several files exits with 130 (got $status)" test "$status" -eq 130
+expect_success "every file in progress is interrupted, in list order ($(tr '\n' ' ' < several.out))" \
   test "$(cat several.out)" == $'huge: interrupted\nhuge2: interrupted\nsmall: OK\nhuge3: interrupted'
 
 # Ctrl-C inside a file: the lines after it are never reached, so an
 # improper one there is not reported either.
 printf '%s  huge\nnot a checksum line\n' 0123456789abcdef0123456789abcdef > then-improper.md5
 interrupt_after_a_second then-improper.out then-improper.err -c -w -j 1 then-improper.md5
-check "interrupt before an improper line exits with 130 (got $status)" test "$status" -eq 130
-check "nothing is reported for the lines after the interrupted file ($(cat then-improper.err))" \
+expect_success "interrupt before an improper line exits with 130 (got $status)" test "$status" -eq 130
+expect_success "nothing is reported for the lines after the interrupted file ($(cat then-improper.err))" \
   test ! -s then-improper.err
 
 finish

@@ -6,7 +6,7 @@
 # with a non-ASCII name, and the tool without its manifest, as a Windows
 # older than 10 1903 runs it.
 # Usage: tests/tool/windows_paths.sh HOLDER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe
-#   HOLDER.exe: tests/tool/hold_for_writing.c, built for Windows
+#   HOLDER.exe: tests/tool/hold_for_writing_windows.c, built for Windows
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 HOLDER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe" >&2; exit 2; }
 holder=$(realpath "$1") without_manifest=$(realpath "$2")
@@ -15,11 +15,11 @@ source "$(dirname "$0")/harness.sh"
 # wine takes the arguments' UTF-8 from the locale.
 export LC_ALL=C.UTF-8
 exe=${tool[1]}
-# The wine prefix that the runner uses for this build (see cmake/wine-run.sh).
-export ZELKO_WINEPREFIX=${ZELKO_WINEPREFIX:-$(dirname "$exe")/wineprefix}
-drive_z() { printf 'Z:%s' "${1//\//\\}"; }   # a Linux path as wine shows it
+source "$(dirname "$0")/../lib/wine.sh"
+# The wine prefix in which the runner runs the tool.
+prefix=$(wine_prefix "$exe")
 
-check() { # name, expected status, expected stdout (CR dropped), arguments...
+expect_exactly() { # name, expected status, expected stdout (CR dropped), arguments...
   local name=$1 status=$2 expected=$3; shift 3
   local actual=0
   "${tool[@]}" "$@" < /dev/null > out 2> err || actual=$?
@@ -37,33 +37,33 @@ mkdir sub && printf 'abc' > sub/nested.txt
 for name in файл.txt 日本.txt café.txt; do printf 'abc' > "$name"; done
 
 # Paths in every form a user can write.
-check relative_dot_dot 0 "./sub/../abc.txt: OK" ./sub/../abc.txt "$abc"
-check drive_backslashes 0 "$(drive_z "$work/sub/nested.txt"): OK" "$(drive_z "$work/sub/nested.txt")" "$abc"
-check drive_forward_slashes 0 "Z:$work/sub/nested.txt: OK" "Z:$work/sub/nested.txt" "$abc"
-check literal_prefix 0 "\\\\?\\$(drive_z "$work/abc.txt"): OK" "\\\\?\\$(drive_z "$work/abc.txt")" "$abc"
-check cyrillic_argument 0 "файл.txt: OK" файл.txt "$abc"
-check cjk_argument 0 "日本.txt: OK" 日本.txt "$abc"
-check accented_argument_mismatch 1 "café.txt: FAILED" café.txt 00000000000000000000000000000000
+expect_exactly relative_dot_dot 0 "./sub/../abc.txt: OK" ./sub/../abc.txt "$abc"
+expect_exactly drive_backslashes 0 "$(windows_path "$work/sub/nested.txt"): OK" "$(windows_path "$work/sub/nested.txt")" "$abc"
+expect_exactly drive_forward_slashes 0 "Z:$work/sub/nested.txt: OK" "Z:$work/sub/nested.txt" "$abc"
+expect_exactly literal_prefix 0 "\\\\?\\$(windows_path "$work/abc.txt"): OK" "\\\\?\\$(windows_path "$work/abc.txt")" "$abc"
+expect_exactly cyrillic_argument 0 "файл.txt: OK" файл.txt "$abc"
+expect_exactly cjk_argument 0 "日本.txt: OK" 日本.txt "$abc"
+expect_exactly accented_argument_mismatch 1 "café.txt: FAILED" café.txt 00000000000000000000000000000000
 printf '%s  sub\\nested.txt\n' "$abc" > backslash.md5
-check list_with_backslash_path 0 'sub\nested.txt: OK' -c backslash.md5
+expect_exactly list_with_backslash_path 0 'sub\nested.txt: OK' -c backslash.md5
 
 # A path of 300 characters and more, past the old limit of 260.
 long=$work
 while [ "${#long}" -lt 300 ]; do long=$long/folder-of-a-long-path; done
 mkdir -p "$long" && printf 'abc' > "$long/abc.txt"
-check long_path 0 "$(drive_z "$long/abc.txt"): OK" "$(drive_z "$long/abc.txt")" "$abc"
+expect_exactly long_path 0 "$(windows_path "$long/abc.txt"): OK" "$(windows_path "$long/abc.txt")" "$abc"
 printf '%s  %s\n' "$abc" "${long#"$work/"}/abc.txt" > long.md5
-check long_path_in_list 0 "${long#"$work/"}/abc.txt: OK" -c long.md5
+expect_exactly long_path_in_list 0 "${long#"$work/"}/abc.txt: OK" -c long.md5
 
 # A share \\server\share, which wine serves from dosdevices/unc.
 server=zelko-$$
-mkdir -p "$ZELKO_WINEPREFIX/dosdevices/unc/$server" share
+mkdir -p "$prefix/dosdevices/unc/$server" share
 printf 'abc' > share/file.iso
-ln -s "$work/share" "$ZELKO_WINEPREFIX/dosdevices/unc/$server/share"
-trap 'rm -rf "$work" "$ZELKO_WINEPREFIX/dosdevices/unc/$server"' EXIT
-check unc_path 0 "\\\\$server\\share\\file.iso: OK" "\\\\$server\\share\\file.iso" "$abc"
-check unc_literal_prefix 0 "\\\\?\\UNC\\$server\\share\\file.iso: OK" "\\\\?\\UNC\\$server\\share\\file.iso" "$abc"
-check unc_missing 1 "\\\\$server\\share\\gone.iso: FAILED open or read" "\\\\$server\\share\\gone.iso" "$abc"
+ln -s "$work/share" "$prefix/dosdevices/unc/$server/share"
+trap 'rm -rf "$work" "$prefix/dosdevices/unc/$server"' EXIT
+expect_exactly unc_path 0 "\\\\$server\\share\\file.iso: OK" "\\\\$server\\share\\file.iso" "$abc"
+expect_exactly unc_literal_prefix 0 "\\\\?\\UNC\\$server\\share\\file.iso: OK" "\\\\?\\UNC\\$server\\share\\file.iso" "$abc"
+expect_exactly unc_missing 1 "\\\\$server\\share\\gone.iso: FAILED open or read" "\\\\$server\\share\\gone.iso" "$abc"
 
 # A file that another program holds open for writing cannot be opened under
 # the library's rules: that is a read failure, never a mismatch.
@@ -71,17 +71,17 @@ mkfifo hold.in hold.out
 "${tool[0]}" "$holder" held.iso < hold.in > hold.out &
 exec 4> hold.in
 read -r ready < hold.out
-check held_for_writing 1 "held.iso: FAILED open or read" held.iso "$abc"
+expect_exactly held_for_writing 1 "held.iso: FAILED open or read" held.iso "$abc"
 grep -qi 'shar\|used by another' err && pass "held_for_writing gives the system's reason" ||
   fail "held_for_writing gives the system's reason ($(cat err))"
 exec 4>&-
 wait
-check released_after_writing 1 "held.iso: FAILED" held.iso "$abc"
+expect_exactly released_after_writing 1 "held.iso: FAILED" held.iso "$abc"
 
 # Standard input as a list entry, opened by the command interpreter.
 printf '%s  -\n' "$abc" > dash.md5
 status=0
-"${tool[0]}" cmd /c "$(drive_z "$exe") -c dash.md5 < abc.txt" > out 2> err || status=$?
+"${tool[0]}" cmd /c "$(windows_path "$exe") -c dash.md5 < abc.txt" > out 2> err || status=$?
 if [ "$status" -eq 0 ] && [ "$(sed 's/\r$//' out)" == "-: OK" ]; then pass dash_entry_from_cmd_redirect
 else fail "dash_entry_from_cmd_redirect (status $status)"; cat out err; fi
 
@@ -89,8 +89,8 @@ else fail "dash_entry_from_cmd_redirect (status $status)"; cat out err; fi
 # page (1252 here): a name it holds verifies, one it cannot is said so.
 tool_with_manifest=("${tool[@]}")
 tool=("${tool[0]}" "$without_manifest")
-check ansi_name_that_fits 0 "café.txt: OK" café.txt "$abc"
-check ansi_name_that_does_not_fit 1 "файл.txt: FAILED open or read" файл.txt "$abc"
+expect_exactly ansi_name_that_fits 0 "café.txt: OK" café.txt "$abc"
+expect_exactly ansi_name_that_does_not_fit 1 "файл.txt: FAILED open or read" файл.txt "$abc"
 grep -q "the name cannot be written in the system's ANSI code page" err &&
   pass "ansi_name_that_does_not_fit says why" || fail "ansi_name_that_does_not_fit says why ($(cat err))"
 tool=("${tool_with_manifest[@]}")
@@ -99,6 +99,6 @@ tool=("${tool_with_manifest[@]}")
 mkdir 'Прoграммы 日本'
 cp "$exe" "$(dirname "$exe")/ZELKO.dll" 'Прoграммы 日本/'
 tool=("${tool[0]}" "$work/Прoграммы 日本/$(basename "$exe")")
-check non_ascii_program_folder 0 "abc.txt: OK" abc.txt "$abc"
+expect_exactly non_ascii_program_folder 0 "abc.txt: OK" abc.txt "$abc"
 
 finish

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "process_memory.h"
-#include "register_probes.h"
+#include "register_probes_x86.h"
 #include "zelko_dll.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // What the progress method finds in its registers and on its stack at entry
-// on 32-bit x86, which C++ cannot see (register_probes.S).
-#ifndef ZELKO_TESTS_WIN32_REGISTER_PROBES_H
-#define ZELKO_TESTS_WIN32_REGISTER_PROBES_H
+// on 32-bit x86, which C++ cannot see (register_probes_x86.S).
+#ifndef ZELKO_TESTS_WINDOWS_REGISTER_PROBES_X86_H
+#define ZELKO_TESTS_WINDOWS_REGISTER_PROBES_X86_H
 
 #include <stdint.h>
 

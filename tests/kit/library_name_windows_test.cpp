@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "library_name.h"
+#include "library_name_windows.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-# See register_probes.h. 32-bit x86, AT&T syntax, mingw's leading underscore.
+# See register_probes_x86.h. 32-bit x86, AT&T syntax, mingw's leading underscore.
 
         .text
 

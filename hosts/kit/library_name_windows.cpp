@@ -1,4 +1,4 @@
-#include "library_name.h"
+#include "library_name_windows.h"
 
 namespace {
 

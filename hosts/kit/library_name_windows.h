@@ -1,8 +1,8 @@
 // How a Windows host hands a full path to CheckMD5, which puts \\?\ in front
 // of the name and has the system take the rest literally. Shared by
 // zelko-check and zelko-verify.
-#ifndef ZELKO_TOOLS_LIBRARY_NAME_H
-#define ZELKO_TOOLS_LIBRARY_NAME_H
+#ifndef ZELKO_HOSTS_KIT_LIBRARY_NAME_WINDOWS_H
+#define ZELKO_HOSTS_KIT_LIBRARY_NAME_WINDOWS_H
 
 #include <string>
 
