@@ -18,6 +18,9 @@ packages=(
   # file: the Debian packages' stripping reads each installed file's type.
   lld llvm pkgconf dpkg-dev file zip unzip lintian man-db
   xvfb xdotool imagemagick fonts-wine
+  # strace injects read errors into the tool and md5sum alike; python3 runs
+  # the differential fuzzer of zelko-check.
+  strace python3
   # The MSI packages: wixl builds them, msibuild and msiinfo edit and read them.
   msitools wixl
 )

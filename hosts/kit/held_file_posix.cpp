@@ -21,6 +21,14 @@ int Descriptor(const HeldFile &file)
 
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
+    // A FIFO, a device or a socket is refused by what the name is, before
+    // anything opens it: opening a FIFO would release a writer that waits
+    // on it, and closing it unread would then kill that writer.
+    struct stat named;
+    if (stat(libraryName.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+        *reason = "not a regular file";
+        return HeldOpen::Refused;
+    }
     // As the library opens: without waiting for a FIFO's writer.
     const int fd = open(libraryName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {

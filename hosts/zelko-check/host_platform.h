@@ -43,8 +43,9 @@ size_t CharacterLength(const std::string &text, size_t at, bool *printable);
 
 // The name that CheckMD5 opens for a path that a user wrote (relative to the
 // working directory); "-" is standard input. False, with the reason, when
-// the library could not open it under any name.
-bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason);
+// the library could not open it under any name; *missing then tells
+// whether the path names no file at all (as "" does).
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason, bool *missing);
 
 // The file's size for the progress bar; 0 when it cannot be learnt.
 int64_t FileSizeOf(const std::string &path);

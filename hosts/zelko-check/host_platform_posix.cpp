@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 #include <wctype.h>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -23,12 +25,121 @@ namespace {
 // safe for both.
 std::atomic<bool> interrupted(false);
 static_assert(std::atomic<bool>::is_always_lock_free, "usable in a signal handler");
+// The handler also writes a byte here, so that a wait for a list wakes
+// whichever thread the signal reached and however late in the wait it came.
+int interruptPipe[2] = {-1, -1};
+
+constexpr size_t ReadBlockSize = 1 << 16;
 
 void OnInterrupt(int)
 {
     const int savedErrno = errno;
     interrupted.store(true);
+    if (interruptPipe[1] >= 0 && write(interruptPipe[1], "", 1) < 0) {
+        // Full already: the wait wakes all the same.
+    }
     errno = savedErrno;
+}
+
+// Descriptors 0 to 2 that were closed when the program started. Each is
+// held by /dev/null instead, so that no file the tool or the library
+// opens takes its number, and the tool answers for it as for a closed one.
+bool closedAtStart[3] = {false, false, false};
+
+void OccupyClosedStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free number: this one.
+        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd)
+            closedAtStart[fd] = true;
+    }
+}
+
+// Standard input as an entry of a list reads on from where it stands, as
+// md5sum reads it. CheckMD5 opens a name, which starts at the beginning:
+// when standard input stands elsewhere, what remains of it is copied to an
+// unnamed file for the library to verify. Held until the next such entry
+// or until standard input is closed.
+int standardInputCopy = -1;
+
+void ReleaseStandardInputCopy()
+{
+    if (standardInputCopy >= 0)
+        close(standardInputCopy);
+    standardInputCopy = -1;
+}
+
+// A copy of what remains of standard input; false with the reason when it
+// cannot be read or written (or Ctrl-C came).
+bool CopyRestOfStandardInput(std::string *reason)
+{
+    const char *folder = getenv("TMPDIR");
+    std::string pattern = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                          "/zelko-check-input-XXXXXX";
+    const int copy = mkostemp(&pattern[0], O_CLOEXEC);
+    if (copy < 0) {
+        *reason = strerror(errno);
+        return false;
+    }
+    unlink(pattern.c_str());
+    std::vector<char> block(ReadBlockSize);
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, block.data(), block.size());
+        if (InterruptRequested()) {
+            *reason = strerror(EINTR);
+            break;
+        }
+        if (got == 0) {
+            standardInputCopy = copy;
+            return true;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *reason = strerror(errno);
+            break;
+        }
+        const ssize_t written = write(copy, block.data(), static_cast<size_t>(got));
+        if (written != got) {
+            *reason = strerror(written < 0 ? errno : ENOSPC);
+            break;
+        }
+    }
+    close(copy);
+    return false;
+}
+
+bool StandardInputFileName(std::string *fileName, std::string *reason)
+{
+    ReleaseStandardInputCopy();
+    struct stat status;
+    if (closedAtStart[STDIN_FILENO]) {
+        *reason = strerror(EBADF);
+        return false;
+    }
+    if (fstat(STDIN_FILENO, &status) != 0) {
+        *reason = strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        *reason = "not a regular file";
+        return false;
+    }
+    const off_t offset = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (offset == 0) {
+        // At its start, standard input holds what the library reads when
+        // it opens it by name: md5sum would read all of it, so standard
+        // input now stands at its end.
+        lseek(STDIN_FILENO, 0, SEEK_END);
+        *fileName = "/dev/stdin";
+        return true;
+    }
+    if (!CopyRestOfStandardInput(reason))
+        return false;
+    *fileName = "/proc/self/fd/" + std::to_string(standardInputCopy);
+    return true;
 }
 
 // Standard input is opened again by its name; only a regular file works.
@@ -41,8 +152,20 @@ std::string SystemName(const std::string &path)
 
 int main(int argc, char **argv)
 {
+    OccupyClosedStandardDescriptors();
     setlocale(LC_ALL, "");
-    return RunTool(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = RunTool(std::vector<std::string>(argv + 1, argv + argc));
+    if (InterruptRequested()) {
+        // What was to be said is said: end as Ctrl-C ends a program, so
+        // that a shell running it sees the signal and stops a loop too.
+        signal(SIGINT, SIG_DFL);
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+        raise(SIGINT);
+    }
+    return status;
 }
 
 bool StandardErrorIsTerminal()
@@ -69,8 +192,15 @@ unsigned ProcessorsAvailable()
 
 void CatchInterrupt()
 {
-    // No SA_RESTART: a read of a list from a pipe or a terminal returns
-    // with EINTR instead of waiting on.
+    // Started with Ctrl-C ignored (a shell's background job, nohup): it
+    // stays ignored, as for any program.
+    struct sigaction previous;
+    if (sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+        return;
+    if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        interruptPipe[0] = interruptPipe[1] = -1;
+    // No SA_RESTART: a read of a file returns with EINTR instead of waiting
+    // on.
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -112,10 +242,12 @@ size_t CharacterLength(const std::string &text, size_t at, bool *printable)
     return length;
 }
 
-bool LibraryFileName(const std::string &path, std::string *fileName, std::string *)
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason, bool *)
 {
+    if (path == "-")
+        return StandardInputFileName(fileName, reason);
     // The library opens the path as it stands, relative or not.
-    *fileName = SystemName(path);
+    *fileName = path;
     return true;
 }
 
@@ -142,7 +274,20 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
 
 ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason)
 {
+    if (list == STDIN_FILENO && closedAtStart[STDIN_FILENO]) {
+        *reason = strerror(EBADF);
+        return -1;
+    }
     for (;;) {
+        // Waits for the list or for Ctrl-C, whichever comes first: a signal
+        // that lands just before a blocking read would not cut it short.
+        pollfd waits[2] = {{static_cast<int>(list), POLLIN, 0}, {interruptPipe[0], POLLIN, 0}};
+        if (poll(waits, interruptPipe[0] >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) {
+            *reason = strerror(errno);
+            return -1;
+        }
+        if (InterruptRequested())
+            return 0;
         const ssize_t got = read(static_cast<int>(list), buffer, size);
         if (got >= 0)
             return got;
@@ -163,6 +308,11 @@ void CloseList(ListHandle list)
 
 bool CloseStandardInput(std::string *reason)
 {
+    ReleaseStandardInputCopy();
+    if (closedAtStart[STDIN_FILENO]) {
+        *reason = strerror(EBADF);
+        return false;
+    }
     if (close(STDIN_FILENO) == 0)
         return true;
     *reason = strerror(errno);
@@ -172,6 +322,8 @@ bool CloseStandardInput(std::string *reason)
 bool WriteText(Stream stream, const std::string &text)
 {
     const int fd = stream == Stream::Output ? STDOUT_FILENO : STDERR_FILENO;
+    if (closedAtStart[fd])
+        return false;
     for (size_t written = 0; written < text.size();) {
         const ssize_t done = write(fd, text.data() + written, text.size() - written);
         if (done < 0 && errno == EINTR)
@@ -185,6 +337,10 @@ bool WriteText(Stream stream, const std::string &text)
 
 OutputClose CloseStandardOutput(std::string *reason)
 {
+    if (closedAtStart[STDOUT_FILENO]) {
+        *reason = strerror(EBADF);
+        return OutputClose::NotOpen;
+    }
     if (close(STDOUT_FILENO) == 0)
         return OutputClose::Closed;
     *reason = strerror(errno);

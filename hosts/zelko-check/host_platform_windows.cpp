@@ -10,6 +10,10 @@
 namespace {
 
 volatile LONG interrupted = 0;
+// The thread that reads the lists, and whether it is inside ReadList: a
+// read of a pipe waits for its writer, and only cancelling it ends that.
+HANDLE listThread = nullptr;
+volatile LONG readingList = 0;
 
 // A name in this form is one that the system takes literally already.
 const wchar_t LiteralPrefix[] = L"\\\\?\\";
@@ -20,6 +24,12 @@ BOOL WINAPI OnConsoleControl(DWORD event)
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
     InterlockedExchange(&interrupted, 1);
+    // The reader looks at the flag after it says it is reading: it either
+    // sees it, or is about to wait, or waits. Cancel until it no longer is
+    // reading or a wait was cancelled.
+    while (listThread != nullptr && InterlockedCompareExchange(&readingList, 0, 0) != 0 &&
+           !CancelSynchronousIo(listThread))
+        Sleep(1);
     return TRUE;
 }
 
@@ -68,6 +78,25 @@ bool SystemPath(const std::string &path, std::wstring *systemPath, std::string *
     return true;
 }
 
+// Whether a part of the path between separators is longer than a file
+// system allows: the system would call such a name not found. NTFS, FAT's
+// long names, exFAT and ReFS all allow 255 UTF-16 units.
+constexpr size_t LongestComponent = 255;
+
+bool HasTooLongComponent(const std::wstring &systemPath)
+{
+    size_t start = StartsWith(systemPath, LiteralPrefix) ? wcslen(LiteralPrefix) : 0;
+    while (start <= systemPath.size()) {
+        size_t end = systemPath.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos)
+            end = systemPath.size();
+        if (end - start > LongestComponent)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -105,6 +134,9 @@ unsigned ProcessorsAvailable()
 
 void CatchInterrupt()
 {
+    // CatchInterrupt is called on the thread that goes on to read the lists.
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &listThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
@@ -136,11 +168,22 @@ size_t CharacterLength(const std::string &text, size_t at, bool *printable)
     return length;
 }
 
-bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason)
+bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason, bool *missing)
 {
+    // Windows drops a name's trailing blanks: an empty or blank name would
+    // become the folder itself. Like "" on POSIX systems, it names no file.
+    if (path.find_first_not_of(' ') == std::string::npos) {
+        *reason = SystemReason(ERROR_FILE_NOT_FOUND, L"");
+        *missing = true;
+        return false;
+    }
     std::wstring systemPath;
     if (!SystemPath(path, &systemPath, reason))
         return false;
+    if (HasTooLongComponent(systemPath)) {
+        *reason = "File name too long";
+        return false;
+    }
     // UTF-8 under the tool's manifest; on an older Windows the ANSI code
     // page may not hold every name.
     return ActiveCodePageName(LibraryName(systemPath), fileName, reason);
@@ -184,10 +227,14 @@ ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reas
     const HANDLE handle = reinterpret_cast<HANDLE>(list);
     DWORD got = 0;
     const DWORD request = size > ReadBlockSize ? ReadBlockSize : static_cast<DWORD>(size);
-    if (ReadFile(handle, buffer, request, &got, nullptr))
+    InterlockedExchange(&readingList, 1);
+    const BOOL read = !InterruptRequested() && ReadFile(handle, buffer, request, &got, nullptr);
+    const DWORD error = read ? NO_ERROR : GetLastError();
+    InterlockedExchange(&readingList, 0);
+    if (read)
         return got;
-    const DWORD error = GetLastError();
-    // The writer of a pipe has gone: that is its end.
+    // The writer of a pipe has gone: that is its end. Ctrl-C cancelled the
+    // wait (ERROR_OPERATION_ABORTED) or came before it.
     if (error == ERROR_BROKEN_PIPE || InterruptRequested())
         return 0;
     *reason = SystemReason(error, L"");

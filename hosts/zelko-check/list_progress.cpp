@@ -75,7 +75,7 @@ void ListProgress::Draw()
 {
     const auto now = std::chrono::steady_clock::now();
     const std::string line = Line(std::chrono::duration<double>(now - start_).count());
-    WriteText(Stream::Error, "\r" + line.substr(0, static_cast<size_t>(columns_ > 1 ? columns_ - 1 : 0)));
+    WriteText(Stream::Error, "\r" + line);
     lastDrawn_ = now;
     drawn_ = true;
 }
@@ -102,9 +102,17 @@ std::string ListProgress::Line(double seconds) const
                  static_cast<int>(left % 60));
         line += figures;
     }
-    if (running == 1)
-        line += "  " + current->name;
-    else if (running > 1)
+    // The figures are ASCII, cut anywhere; the name takes what room they
+    // leave, counted in characters.
+    const size_t room = static_cast<size_t>(columns_ > 1 ? columns_ - 1 : 0);
+    if (line.size() > room)
+        line.resize(room);
+    if (running == 1) {
+        size_t shownWidth = 0;
+        if (line.size() + 2 < room)
+            line += "  " + ShortenedName(current->name, room - line.size() - 2, &shownWidth);
+    } else if (running > 1) {
         line += "  (" + std::to_string(running) + " in progress)";
+    }
     return line;
 }

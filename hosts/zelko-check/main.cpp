@@ -110,6 +110,22 @@ struct CheckRun {
     bool readStandardInput = false;
 };
 
+// Standard input as an entry reads on from where the entries before it
+// left it, as md5sum reads it: it is verified here, once every entry
+// before it is back, and reported in its place.
+void CheckStandardInput(CheckRun *run, const std::string &digest)
+{
+    run->readStandardInput = true;
+    run->pipeline->Drain();
+    if (InterruptRequested())
+        return;
+    PipelineEntry entry;
+    entry.isFile = true;
+    entry.name = "-";
+    entry.verdict = DecideOutcome(*run->listRun->verifier, entry.name, digest, nullptr, nullptr);
+    DeliverEntry(run->listRun, entry);
+}
+
 // Checks one list; ExitOk only when every entry was verified OK.
 int CheckList(CheckRun *run, const std::string &listName)
 {
@@ -143,8 +159,10 @@ int CheckList(CheckRun *run, const std::string &listName)
             continue;
         }
         counts.properLines = true;
-        run->readStandardInput |= entry.path == "-";
-        run->pipeline->AddFile(entry.path, entry.digest);
+        if (entry.path == "-")
+            CheckStandardInput(run, entry.digest);
+        else
+            run->pipeline->AddFile(entry.path, entry.digest);
     }
     CloseList(list);
     run->pipeline->Drain();

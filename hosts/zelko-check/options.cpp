@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include "output.h"
@@ -49,7 +50,8 @@ void PrintHelp()
            "With FILE and DIGEST, check one file against 32 hexadecimal digits.\n"
            "With -c, check every file of each LIST as md5sum -c does; LISTs are what\n"
            "md5sum and md5sum --tag write. Paths in a list are relative to the working\n"
-           "directory. With no LIST, or when LIST is -, read standard input.\n"
+           "directory. With no LIST, or when LIST is -, read standard input; a - in a\n"
+           "LIST reads standard input on from where it stands.\n"
            "\n"
            "  -c, --check          read digests and paths from the LISTs and check them\n"
            "      --ignore-missing don't fail or report status for missing files\n"
@@ -73,7 +75,8 @@ void PrintHelp()
            "byte-order mark at the start of a list is skipped.\n"
            "\n"
            "Exit status: 0 when every file is OK, 1 when any failed or could not be read\n"
-           "and for usage errors, 130 when interrupted by Ctrl-C.\n");
+           "and for usage errors. Ctrl-C ends the tool by SIGINT (130 on Windows) once\n"
+           "the files in progress are reported as interrupted.\n");
 }
 
 // Finds a long option by its name or an abbreviation of it; -1 with the
@@ -93,7 +96,7 @@ int FindLongOption(const std::string &written, const std::string &name, std::str
     if (matches.empty()) {
         *message = "unrecognized option '" + written + "'";
     } else {
-        *message = "option '--" + name + "' is ambiguous; possibilities:";
+        *message = "option '" + written + "' is ambiguous; possibilities:";
         for (int i : matches)
             *message += std::string(" '--") + LongOptions[i].name + "'";
     }
@@ -147,6 +150,9 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
 {
     int binary = -1; // -1 when neither --binary nor --text
     bool tag = false, zero = false;
+    // As getopt_long: with POSIXLY_CORRECT set, the first operand ends the
+    // options.
+    const bool operandEndsOptions = getenv("POSIXLY_CORRECT") != nullptr;
     for (size_t i = 0; i < arguments.size(); i++) {
         const std::string &argument = arguments[i];
         if (argument == "--") {
@@ -154,6 +160,10 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
             break;
         }
         if (argument.size() < 2 || argument[0] != '-') {
+            if (operandEndsOptions) {
+                options->operands.insert(options->operands.end(), arguments.begin() + i, arguments.end());
+                break;
+            }
             options->operands.push_back(argument);
             continue;
         }

@@ -1,6 +1,7 @@
 // zelko-check's command line, read as getopt_long reads md5sum's: long
 // options by any unambiguous abbreviation, short options clustered, options
-// and operands in any order, "--" ending the options.
+// and operands in any order (with POSIXLY_CORRECT set, the first operand
+// ends the options), "--" ending the options.
 #ifndef ZELKO_TOOLS_OPTIONS_H
 #define ZELKO_TOOLS_OPTIONS_H
 

@@ -44,7 +44,11 @@ Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const s
 {
     Verdict verdict;
     FileCheck check;
-    if (LibraryFileName(name, &check.libraryName, &verdict.reason)) {
+    bool missing = false;
+    if (!LibraryFileName(name, &check.libraryName, &verdict.reason, &missing)) {
+        if (missing)
+            verdict.outcome = Outcome::Missing;
+    } else {
         check.checkMD5 = verifier.checkMD5;
         check.expected = digest;
         check.method = method;

@@ -2,22 +2,40 @@
 
 #include <stdio.h>
 
+#include <vector>
+
 #include "host_platform.h"
+#include "quoting.h"
 
 namespace {
 
 constexpr std::chrono::milliseconds RedrawInterval(100);
 
-std::string Shortened(const std::string &name, size_t width)
+// Where each character of text starts.
+std::vector<size_t> CharacterStarts(const std::string &text)
 {
-    if (name.size() <= width)
-        return name + std::string(width - name.size(), ' ');
-    if (width <= 3)
-        return name.substr(name.size() - width);
-    return "..." + name.substr(name.size() - (width - 3)); // the end of a path tells most
+    std::vector<size_t> starts;
+    bool printable;
+    for (size_t at = 0; at < text.size(); at += CharacterLength(text, at, &printable))
+        starts.push_back(at);
+    return starts;
 }
 
 } // namespace
+
+std::string ShortenedName(const std::string &name, size_t width, size_t *shownWidth)
+{
+    const std::string shown = TerminalName(name);
+    const std::vector<size_t> starts = CharacterStarts(shown);
+    if (starts.size() <= width) {
+        *shownWidth = starts.size();
+        return shown;
+    }
+    *shownWidth = width;
+    if (width <= 3)
+        return shown.substr(starts[starts.size() - width]);
+    return "..." + shown.substr(starts[starts.size() - (width - 3)]); // the end of a path tells most
+}
 
 std::string Megabytes(int64_t bytes)
 {
@@ -48,7 +66,9 @@ std::string FormatProgressLine(const std::string &name, int32_t perMille, int64_
     if (nameWidth < 1 || barWidth < 4)
         return std::string(figures).substr(1, static_cast<size_t>(columns > 1 ? columns - 1 : 0));
     const int filled = barWidth * perMille / 1000;
-    return Shortened(name, static_cast<size_t>(nameWidth)) + " [" + std::string(static_cast<size_t>(filled), '#') +
+    size_t shownWidth = 0;
+    const std::string shown = ShortenedName(name, static_cast<size_t>(nameWidth), &shownWidth);
+    return shown + std::string(static_cast<size_t>(nameWidth) - shownWidth, ' ') + " [" + std::string(static_cast<size_t>(filled), '#') +
            std::string(static_cast<size_t>(barWidth - filled), '.') + "]" + figures;
 }
 

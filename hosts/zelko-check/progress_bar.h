@@ -28,6 +28,11 @@ inline int64_t BytesDone(int64_t size, int32_t perMille)
     return size / 1000 * perMille + size % 1000 * perMille / 1000;
 }
 
+// The name as the progress lines show it (TerminalName), at most width
+// characters wide: when it is wider, "..." and its end, never cut inside a
+// character. shownWidth is set to its width in characters.
+std::string ShortenedName(const std::string &name, size_t width, size_t *shownWidth);
+
 void StartProgressBar(ProgressBar *bar, bool enabled, const std::string &name, int64_t size, int columns);
 void DrawProgressBar(ProgressBar *bar, int32_t perMille);
 void EraseProgressBar(ProgressBar *bar);

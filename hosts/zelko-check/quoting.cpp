@@ -21,6 +21,14 @@ char EscapeLetter(char c)
     }
 }
 
+// The byte's three octal digits, as an escape writes them.
+std::string OctalDigits(char c)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    return {static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+            static_cast<char>('0' + (byte & 7))};
+}
+
 // A shell's own characters, besides the blank, the apostrophe and the
 // controls (never a NUL, which strchr would find).
 bool IsShellSpecial(char c)
@@ -71,24 +79,46 @@ std::string ResultName(const std::string &name)
     return escaped;
 }
 
-std::string QuotedName(const std::string &name)
+std::string TerminalName(const std::string &name)
 {
-    if (!NeedsQuotes(name))
-        return name;
+    std::string shown;
+    bool escaped = false;
+    for (size_t i = 0; i < name.size();) {
+        bool printable = true;
+        const size_t length = CharacterLength(name, i, &printable);
+        if (printable && EscapeLetter(name[i]) == 0) {
+            shown += name[i] == '\\' ? "\\\\" : name.substr(i, length);
+        } else if (EscapeLetter(name[i]) != 0) {
+            shown += std::string("\\") + EscapeLetter(name[i]);
+            escaped = true;
+        } else {
+            for (size_t j = i; j < i + length; j++)
+                shown += "\\" + OctalDigits(name[j]);
+            escaped = true;
+        }
+        i += length;
+    }
+    return escaped ? shown : name;
+}
 
-    // Inside single quotes; what cannot stand there goes in a $'...' part.
+namespace {
+
+// The name inside single quotes, what cannot stand there in $'...' parts.
+// `inEscapes` is whether the text starts inside such a part; at the end it
+// tells whether the text ended in one.
+std::string ShellQuoted(const std::string &name, bool *inEscapes, bool *sawApostrophe, bool *doubleQuotesWillDo)
+{
     std::string quoted = "'";
-    bool inEscapes = false, sawApostrophe = false, doubleQuotesWillDo = true;
     auto escape = [&](const std::string &text) {
-        if (!inEscapes)
+        if (!*inEscapes)
             quoted += "'$'";
-        inEscapes = true;
+        *inEscapes = true;
         quoted += "\\" + text;
     };
     auto plain = [&](const std::string &text) {
-        if (inEscapes)
+        if (*inEscapes)
             quoted += "''";
-        inEscapes = false;
+        *inEscapes = false;
         quoted += text;
     };
     for (size_t i = 0; i < name.size();) {
@@ -97,30 +127,43 @@ std::string QuotedName(const std::string &name)
         const size_t length = EscapeLetter(c) != 0 ? 1 : CharacterLength(name, i, &printable);
         if (EscapeLetter(c) != 0) {
             escape(std::string(1, EscapeLetter(c)));
-            doubleQuotesWillDo = false;
+            *doubleQuotesWillDo = false;
         } else if (!printable) {
-            for (size_t j = i; j < i + length; j++) {
-                const unsigned char byte = static_cast<unsigned char>(name[j]);
-                escape({static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
-                        static_cast<char>('0' + (byte & 7))});
-            }
-            doubleQuotesWillDo = false;
+            for (size_t j = i; j < i + length; j++)
+                escape(OctalDigits(name[j]));
+            *doubleQuotesWillDo = false;
         } else if (c == '\'') {
             // Closes the quotes, an escaped apostrophe, opens them again.
             quoted += "'\\''";
-            inEscapes = false;
-            sawApostrophe = true;
+            *inEscapes = false;
+            *sawApostrophe = true;
         } else {
             plain(name.substr(i, length));
             // Double quotes would let these through to the shell.
             const bool special = IsShellSpecial(c) || ((c == '#' || c == '~') && i != 0) ||
                                  ((c == '{' || c == '}') && name.size() != 1);
             if (length == 1 && special)
-                doubleQuotesWillDo = false;
+                *doubleQuotesWillDo = false;
         }
         i += length;
     }
-    if (sawApostrophe && doubleQuotesWillDo)
-        return "\"" + name + "\"";
     return quoted + "'";
+}
+
+} // namespace
+
+std::string QuotedName(const std::string &name)
+{
+    if (!NeedsQuotes(name))
+        return name;
+    bool inEscapes = false, sawApostrophe = false, doubleQuotesWillDo = true;
+    const std::string quoted = ShellQuoted(name, &inEscapes, &sawApostrophe, &doubleQuotesWillDo);
+    if (!sawApostrophe)
+        return quoted;
+    if (doubleQuotesWillDo)
+        return "\"" + name + "\"";
+    // md5sum writes such a name a second time, starting in the state the
+    // first writing ended in: after a final $'...' part, a '' before the
+    // first plain character, or no $' before a first escape.
+    return ShellQuoted(name, &inEscapes, &sawApostrophe, &doubleQuotesWillDo);
 }

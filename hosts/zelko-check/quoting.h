@@ -10,6 +10,11 @@
 // when it holds a line feed.
 std::string ResultName(const std::string &name);
 
+// The name on a progress line, which no --quiet or --status silences: as
+// it stands when every character prints, else with C escapes ("\n",
+// "\033") for what does not, and "\\" for its backslashes.
+std::string TerminalName(const std::string &name);
+
 // The name in a diagnostic: as it stands when a shell would take it so,
 // else in single quotes with $'\ooo' for what cannot be printed, or in
 // double quotes when an apostrophe is its only problem.

@@ -65,7 +65,7 @@ consumer_expect "pkg-config --cflags --libs zelko consumer" "$work/pkg-config-co
 cc -Wall -Wextra -Werror -o "$work/static-consumer" "$source_dir/tests/sdk/consumer/consumer.c" \
   $(pkg-config --cflags zelko) -Wl,-Bstatic $(pkg-config --static --libs zelko) -Wl,-Bdynamic
 consumer_expect "pkg-config --static consumer, with libzelko.a" "$work/static-consumer"
-expect "the static consumer needs no libzelko.so" "" \
+expect_equal "the static consumer needs no libzelko.so" "" \
   "$(readelf -d "$work/static-consumer" | grep -o 'libzelko[^]]*' || true)"
 
 finish

@@ -16,11 +16,11 @@ cmake -S "$source_dir" -B "$build" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_T
 cmake --build "$build" > "$work/build.log"
 cmake --install "$build" --prefix "$work/first" > "$work/install.log"
 mv "$work/first" "$work/moved"
-"$source_dir/tests/sdk/check_linux_tree.sh" "$work/moved" "$version" "$build" "$work/checks" || failures=1
+"$source_dir/tests/sdk/check_linux_tree.sh" "$work/moved" "$version" "$build" "$work/checks" || fail "the moved tree"
 
-expect "share: manual page, bash completion, license" \
+expect_equal "share: manual page, bash completion, license" \
   "share/bash-completion/completions/zelko-check share/doc/zelko/copyright share/man/man1/zelko-check.1" \
   "$(cd "$work/moved" && find share -type f | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
-expect "license" yes "$(cmp -s "$source_dir/LICENSE" "$work/moved/share/doc/zelko/copyright" && echo yes)"
-finish "all Linux install checks passed"
+expect_equal "license" yes "$(cmp -s "$source_dir/LICENSE" "$work/moved/share/doc/zelko/copyright" && echo yes)"
+finish
 

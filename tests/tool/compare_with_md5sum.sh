@@ -14,13 +14,15 @@ nl=$'\n' tab=$'\t'
 put() { printf '%b' "$2" > "$1"; }     # file, content with \n-style escapes
 sums() { md5sum "$@"; }                # md5sum's own lines for the files
 
-# Runs a command with its standard input from a file, /dev/null or closed,
-# and its output to out (or /dev/full, or closed) and err.
+# Runs a command with its standard input from a file (FILE+N: N bytes into
+# it), /dev/null or closed, and its output to out (or /dev/full, or closed)
+# and err.
 run() { # input, output, command...
   local input=$1; shift
   case "$input" in
     '') send_output "$@" < /dev/null ;;
     closed) send_output "$@" <&- ;;
+    *+*) { dd bs="${input#*+}" count=1 of=/dev/null status=none; send_output "$@"; } < "${input%+*}" ;;
     *) send_output "$@" < "$input" ;;
   esac
 }
@@ -36,8 +38,9 @@ send_output() { # output, command...
 unix_lines() { sed 's/\r$//' "$1" 2> /dev/null || true; }
 
 # name ~ where (all, or posix for names that Windows cannot hold and for
-# descriptors that wine does not pass on as files) ~ set-up ~ standard input
-# (a file, or closed) ~ standard output (full, or closed) ~ arguments
+# descriptors that wine does not pass on as files) ~ set-up (which may
+# export POSIXLY_CORRECT) ~ standard input (a file, FILE+N, or closed) ~
+# standard output (full, or closed) ~ arguments
 table() {
   cat <<'TABLE'
 check_1 ~ all ~ put f ''; put f.md5 "$e  f\n" ~~~ -c f.md5
@@ -90,11 +93,18 @@ status_then_warn ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m
 warn_then_status ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m.md5; echo "$e  small" >> m.md5 ~~~ -cw --status m.md5
 abbreviations ~ all ~ put small 'hello\n'; sums small > m.md5; echo junk >> m.md5 ~~~ --ch --stat --str m.md5
 abbreviation_ambiguous ~ all ~~~~ --s -c x
+abbreviation_ambiguous_with_argument ~ all ~~~~ --s=1 -c x
 abbreviation_ambiguous_tag_text ~ all ~~~~ -c --t x
 unrecognized_option ~ all ~~~~ -c --frob=x x
 option_takes_no_argument ~ all ~~~~ --check=yes x
 invalid_short_option ~ all ~~~~ -cx list
 options_after_operands ~ all ~ put f ''; sums f > f.md5 ~~~ f.md5 -c --quiet
+options_after_operands_posixly_correct ~ all ~ put f foo; put f.md5 "$e  f\n"; export POSIXLY_CORRECT=1 ~~~ -c f.md5 --quiet --status
+operand_dash_posixly_correct ~ all ~ put f ''; sums f > f.md5; export POSIXLY_CORRECT=1 ~ f.md5 ~~ -c - --status
+empty_and_blank_names ~ all ~ put f ''; put l.md5 "MD5 () = $e\n$e   \n$e  f\n" ~~~ -c l.md5
+empty_and_blank_names_ignore_missing ~ all ~ put f ''; put l.md5 "MD5 () = $e\n$e   \n$e  f\n" ~~~ -c --ignore-missing l.md5
+component_too_long ~ all ~ put f ''; put l.md5 "$e  $(printf 'a%.0s' {1..300})\n$e  f\n" ~~~ -c l.md5
+component_too_long_ignore_missing ~ all ~ put f ''; put l.md5 "$e  $(printf 'a%.0s' {1..300})\n$e  f\n" ~~~ -c --ignore-missing l.md5
 double_dash ~ all ~ put ./-q ''; sums -- -q > f.md5 ~~~ -c -- f.md5
 status_without_check_list ~ all ~~~~ --status -c
 warn_without_check ~ all ~ put f '' ~~~ --warn f
@@ -113,11 +123,18 @@ standard_input_no_line ~ all ~~~~ -c
 dash_in_list_from_standard_input ~ all ~ put f ''; { sums f; echo "$e  -"; } > f.md5 ~ f.md5 ~~ -c
 dash_entry_reads_standard_input ~ posix ~ put f ''; put f.md5 "$e  -\n" ~ f ~~ -c f.md5
 closed_standard_input ~ posix ~~ closed ~~ -c
+closed_standard_input_dash_entry ~ posix ~ put L0 "$e  -\n" ~ closed ~~ -c L0
+closed_standard_input_dash_entry_and_list ~ posix ~ put L0 "$e  -\n" ~ closed ~~ -c L0 -
+dash_entries_read_on ~ posix ~ put f abc; { sums f; sums f; echo "$e  -"; } | sed 's/  f$/  -/' > L ~ f ~~ -c L
+dash_entry_at_an_offset ~ posix ~ put g xxabc; put f abc; { sums f; echo "$e  -"; } | sed 's/  f$/  -/' > L ~ g+2 ~~ -c L
+dash_entry_then_standard_input_list ~ posix ~ put f ''; sums f > s.md5; md5sum < s.md5 > L0 ~ s.md5 ~~ -c L0 -
+dash_entry_between_files ~ posix ~ put f abc; put h x; { sums h; sums f | sed 's/  f$/  -/'; sums h; echo "$e  -"; } > L ~ f ~~ -c L
 closed_standard_input_dash ~ posix ~~ closed ~~ -c -
 write_error_full_disk ~ all ~ put f ''; sums f > f.md5 ~~ full ~ -c f.md5
 write_error_closed_output ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c f.md5
 closed_output_nothing_written ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c --status f.md5
 quoted_missing_names ~ posix ~ for n in 'a b' "it's" "it's a:b" a:b '#x' 'x#' 'a\b' café "bad"$'\xff' "t${tab}x" 'q?' '{' @x "it's\\"; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
+quoted_apostrophe_and_escapes ~ all ~ for n in "it's"$'\001' "a'b"$'\t' $'\001'"a'b"$'\001' "it's"$'\001'"x'y" $'\001'"'"$'\001' "'"$'\001'; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
 quoted_missing_names_portable ~ all ~ for n in 'a b' "it's" '#x' 'x#' café файл.txt 日本.txt '{' @x; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
 utf8_names ~ all ~ for n in café.txt файл.txt 日本.txt; do echo "$n" > "$n"; done; sums café.txt файл.txt 日本.txt > u.md5 ~~~ -c u.md5
 TABLE
@@ -129,6 +146,7 @@ while IFS='~' read -r name where setup input output arguments; do
     continue
   fi
   mkdir "$name" && cd "$name"
+  unset POSIXLY_CORRECT
   eval "$setup"
   eval "set -- $arguments"
   md5sum_status=0 tool_status=0

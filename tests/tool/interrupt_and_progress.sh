@@ -11,12 +11,16 @@ source "$(dirname "$0")/harness.sh"
 truncate -s 1G large
 digest=$(md5sum large | cut -c1-32)
 
+# A script's background job starts with Ctrl-C ignored, and the tool keeps
+# it so; these jobs stand for a program started from a terminal.
+# (env runs the tool in its own process, whose number $! then is.)
+interruptible=(env --default-signal=INT)
 # Runs the tool in the background and sends it SIGINT a second later, in
 # the middle of a file far too large to finish; its exit status is left in
-# $status.
+# $status (130 as well for a death by SIGINT).
 interrupt_after_a_second() { # stdout file, stderr file, tool arguments...
   local out=$1 err=$2; shift 2
-  "${tool[@]}" "$@" > "$out" 2> "$err" &
+  "${interruptible[@]}" "${tool[@]}" "$@" > "$out" 2> "$err" &
   local pid=$!
   sleep 1
   kill -INT "$pid"
@@ -39,6 +43,27 @@ expect_success "result line after the erased bar ($last)" test "$last" == "large
 expect_success "no bar without a terminal" test ! -s plain.err
 expect_success "result without a terminal" grep -qx 'large: OK' plain.out
 
+# Names on the progress lines, which even --quiet draws: a line feed or an
+# escape sequence in a name never reaches the terminal, and a name cut to
+# fit is cut between characters, so that what is drawn stays UTF-8.
+odd=$'odd\n\033[2Jname' long=$(printf '\xc3\xa9%.0s' {1..100})
+truncate -s 64M "$odd" "$long"
+zeros=$(head -c 64M /dev/zero | md5sum | cut -c1-32)
+md5sum "$odd" "$long" > names.md5
+for run in "odd name:$odd" "long name:$long" "list:names.md5"; do
+  what=${run%%:*}
+  if [ "$what" = list ]; then
+    "${tool[@]}" --quiet --progress -c -j 1 names.md5 2> names.err
+  else
+    "${tool[@]}" --quiet --progress "${run#*:}" "$zeros" 2> names.err
+  fi
+  expect_success "$what: a name is drawn" grep -q -e name -e $'\xc3\xa9' names.err
+  expect_success "$what: no line feed or escape character of a name is drawn" \
+    test "$(tr -cd '\n\033' < names.err | wc -c)" -eq 0
+  expect_success "$what: the drawn lines are UTF-8" iconv -f UTF-8 -t UTF-8 names.err -o /dev/null
+done
+rm "$odd" "$long"
+
 # Ctrl-C: the next progress call answers false.
 truncate -s 8G huge
 interrupt_after_a_second interrupted.out /dev/null --progress huge 00000000000000000000000000000000
@@ -49,7 +74,7 @@ expect_success "interrupt is reported" grep -qx 'huge: interrupted' interrupted.
 # for more, and the interrupt ends it with 130 instead of a silent end.
 printf 'x' > small
 mkfifo list
-"${tool[@]}" -c < list > piped.out 2> piped.err &
+"${interruptible[@]}" "${tool[@]}" -c < list > piped.out 2> piped.err &
 pid=$!
 exec 4> list
 md5sum small >&4
