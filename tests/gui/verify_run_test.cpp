@@ -37,8 +37,15 @@ protected:
     void SetUp() override
     {
         standIn = StandIn();
-        window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        ASSERT_NE(window_, nullptr);
+        // Under wine the first window of a process can fail while the
+        // prefix's desktop process is still starting for another program
+        // of the same run; it is there within moments.
+        for (int attempt = 0; attempt < 100 && window_ == nullptr; attempt++) {
+            window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            if (window_ == nullptr)
+                Sleep(50);
+        }
+        ASSERT_NE(window_, nullptr) << "error " << GetLastError();
         run_.window = window_;
         run_.checkMD5 = FakeCheckMD5;
         // An empty file that the worker opens before its call.
