@@ -7,15 +7,15 @@
 #   OUTPUT   the .msi to write
 # wixl (0.101) cannot express everything the package needs; the rest is
 # added to its output in SQL with msibuild (below, each with its reason).
-# Every time in the package is SOURCE_DATE_EPOCH, or the time of the last
-# commit when it is unset.
+# Every time in the package is SOURCE_DATE_EPOCH, or when it is unset the
+# time of the last commit (outside a git tree, zelko.wxs's own).
 # Usage: installer/make_msi.sh ARCH VERSION BIN OUTPUT
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 ARCH VERSION BIN OUTPUT" >&2; exit 2; }
 arch=$1 version=$2 bin=$3 output=$(realpath -m "$4")
 case $arch in x86|x64) ;; *) echo "$0: ARCH is x86 or x64, not $arch" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct)}
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2> /dev/null || stat -c %Y "$here/zelko.wxs")}
 
 work=$(mktemp -d "$output.XXXXXX")
 trap 'rm -rf "$work"' EXIT
