@@ -4,7 +4,7 @@
 #            lib/ZELKO.lib (MSVC-style hosts), lib/libZELKO.dll.a (MinGW),
 #            lib/ZELKO.def,
 #            include/zelko/zelko.h, README.md (for host authors), LICENSE,
-#            CHANGELOG.md
+#            CHANGELOG.md, examples/ (a C host, its manifest, a Python host)
 #   Linux (LIBDIR is GNUInstallDirs' lib folder: lib/<multiarch triple> for
 #   the prefix /usr, lib elsewhere):
 #            LIBDIR/libzelko.so.MAJOR..., bin/zelko-check,
@@ -34,7 +34,10 @@ install(TARGETS zelko-check RUNTIME DESTINATION bin COMPONENT ${tool_component})
 if(WIN32)
   get_target_property(import_libraries ZELKO ZELKO_IMPORT_LIBRARIES)
   get_target_property(host_def ZELKO ZELKO_MODULE_DEFINITION)
-  install(TARGETS ZELKO zelko-verify RUNTIME DESTINATION bin COMPONENT Binaries)
+  # ZELKO.dll as its build finished it (stripped, its sections' flags set):
+  # a strip at install time would make them writable again.
+  install(FILES $<TARGET_FILE:ZELKO> DESTINATION bin COMPONENT Binaries)
+  install(TARGETS zelko-verify RUNTIME DESTINATION bin COMPONENT Binaries)
   install(FILES ${import_libraries} DESTINATION lib COMPONENT Binaries)
   # Each processor's folder holds its own module definition as ZELKO.def.
   install(FILES ${host_def} DESTINATION lib RENAME ZELKO.def COMPONENT Binaries)
@@ -49,6 +52,9 @@ if(WIN32)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sdk-readme/README.md
        CONTENT "# ZELKO ${PROJECT_VERSION} for Windows hosts\n\n${host_authors}")
   install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE CHANGELOG.md DESTINATION . COMPONENT Common)
+  # The small hosts and the manifest that the section points at.
+  install(FILES examples/host.c examples/host.rc examples/host.manifest examples/host.py
+          DESTINATION examples COMPONENT Common)
 else()
   install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT Runtime)
   install(TARGETS zelko EXPORT zelko-targets

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release of this source tree and writes its files to RELEASE_DIR:
 #   ZELKO-<version>-windows.zip        x86/ and x64/ SDKs, header, guide, license
+#   ZELKO-<version>-windows-symbols.zip  each DLL's ZELKO.dll.debug
 #   ZELKO-<version>-x86.msi, -x64.msi  the installers (installer/)
 #   libzelko0_<debian version>_<arch>.deb, libzelko-dev_..., zelko-check_...
 #   SHA256SUMS, MD5SUMS                 the checksums of the files above
@@ -55,6 +56,14 @@ cmake --install "$build_root/win32" --component Binaries --prefix "$sdk/x86" > /
 cmake --install "$build_root/win64" --component Binaries --prefix "$sdk/x64" > /dev/null
 cmake --install "$build_root/win32" --component Common --prefix "$sdk" > /dev/null
 packaging/make_zip.sh "$sdk" "$release/ZELKO-$version-windows.zip"
+# The DLLs' symbols beside it, laid out so that unpacked over it each
+# ZELKO.dll.debug lies beside the ZELKO.dll that names it.
+symbols=$build_root/windows-symbols/ZELKO-$version-windows
+rm -rf "$build_root/windows-symbols"
+mkdir -p "$symbols/x86/bin" "$symbols/x64/bin"
+cp "$build_root/win32/ZELKO.dll.debug" "$symbols/x86/bin/"
+cp "$build_root/win64/ZELKO.dll.debug" "$symbols/x64/bin/"
+packaging/make_zip.sh "$symbols" "$release/ZELKO-$version-windows-symbols.zip"
 # Each Windows build makes its processor's installer.
 cp "$build_root/win32/packages/ZELKO-$version-x86.msi" "$build_root/win64/packages/ZELKO-$version-x64.msi" "$release/"
 

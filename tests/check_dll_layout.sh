@@ -2,9 +2,13 @@
 # Checks what the PE headers of ZELKO.dll promise a host: the architecture
 # (PE32 i386 or PE32+ x86-64), one undecorated export, kernel32 alone and
 # only the calls the run makes, no entry point, no thread-local storage and
-# no writable data of its own; and what unwinding needs on each: SEH allowed
-# in the x86 image, an unwind entry for every function of the x64 image with
-# one handler, for the unwind phase only.
+# no writable data of its own, read-only import and resource sections; its
+# symbols apart in ZELKO.dll.debug beside it, which its .gnu_debuglink names
+# with the right CRC; and what unwinding needs on each: SEH allowed in the
+# x86 image and its one handler registered in the load configuration's
+# SafeSEH table, an unwind entry for every function of the x64 image with
+# one handler, for the unwind phase only, and CET_COMPAT in the x64 image's
+# debug directory.
 # Usage: tests/check_dll_layout.sh path/to/ZELKO.dll
 set -euo pipefail
 [ "$#" -eq 1 ] || { echo "usage: $0 path/to/ZELKO.dll" >&2; exit 2; }
@@ -32,35 +36,72 @@ expect_equal "no entry point" "0" \
 expect_equal "no TLS directory" "0 0" \
   "$(awk '/Thread Storage Directory/ {print $3, $4}' <<<"$headers" | while read -r address size; do echo "$((16#$address)) $((16#$size))"; done)"
 
+flags_of() { "$objdump" -h "$1" | awk -v section="$2" '$2 == section {getline; print}' | sed 's/^ *//'; }
+for section in .idata .rsrc; do
+  expect_equal "$section read-only" "CONTENTS, ALLOC, LOAD, READONLY, DATA" "$(flags_of "$1" "$section")"
+done
+
+# The symbols apart: the image carries none, the file beside it all of them.
+debug_file=$1.debug
+expect_equal "no symbols in the image" 0 "$(llvm-readobj --file-headers "$1" | awk '$1 == "SymbolCount:" {print $2}')"
+# .gnu_debuglink: the file's name, zero bytes to a multiple of four, its CRC-32.
+link=$(mktemp)
+trap 'rm -f "$link" "$link.image"' EXIT
+"${objdump%objdump}objcopy" --dump-section .gnu_debuglink="$link" "$1" "$link.image"
+expect_equal ".gnu_debuglink names ZELKO.dll.debug" "$(basename "$debug_file")" "$(tr '\0' '\n' < "$link" | head -n 1)"
+# gzip's trailer carries the same CRC-32 of the file.
+expect_equal ".gnu_debuglink's CRC is that of the file beside the image" \
+  "$(gzip -c < "$debug_file" | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' ')" \
+  "$(tail -c 4 "$link" | od -An -tx4 | tr -d ' ')"
+expect_equal "ZELKO.dll.debug holds the debug information" yes \
+  "$("$objdump" -h "$debug_file" | grep -q ' \.debug_info ' && echo yes || echo no)"
+
 if [ "$machine" = i386 ]; then
   expect_equal "sections: code, constants, the version resource and the linker's tables only" \
-    ".edata .idata .rdata .reloc .rsrc .text " "$sections"
+    ".edata .gnu_debuglink .idata .rdata .reloc .rsrc .text " "$sections"
+  # The run's handler is the image's one safe exception handler.
+  handler=$(i686-w64-mingw32-nm "$debug_file" | awk '$3 == "_ZelkoReleaseWhileUnwinding@16" {print $1}')
+  expect_equal "load configuration: the SafeSEH table holds the run's handler alone" "0x${handler^^}" \
+    "$(llvm-readobj --coff-load-config "$1" | sed -n '/SEHTable \[/,/\]/p' | grep -o '0x[0-9A-F]*' | tr '\n' ' ' | sed 's/ $//')"
   # The run's own exception registration record needs SEH allowed in the image.
   characteristics=$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$headers")
   expect_equal "structured exception handlers allowed (no NO_SEH flag)" 0 "$(( 0x$characteristics & 0x400 ))"
 else
   # x64 code addresses its data relative to RIP, so there is nothing to relocate.
   expect_equal "sections: code, constants, unwind tables, the version resource and the linker's tables only" \
-    ".edata .idata .pdata .rdata .rsrc .text .xdata " "$sections"
+    ".edata .gnu_debuglink .idata .pdata .rdata .rsrc .text .xdata " "$sections"
+  # The promise of shadow-stack compatibility, read from the file where the
+  # entry says its data lies.
+  debug_directory=$(llvm-readobj --coff-debug-directory "$1")
+  expect_equal "debug directory: CET_COMPAT, its one entry" \
+    "ExtendedDLLCharacteristics (0x14) IMAGE_DLL_CHARACTERISTICS_EX_CET_COMPAT 0000: 01000000" \
+    "$(awk '$1 == "Type:" {print $2, $3} $1 ~ /^IMAGE_DLL_CHARACTERISTICS_EX/ {print $1} $1 == "0000:" {print $1, $2}' <<<"$debug_directory" | tr '\n' ' ' | sed 's/ $//')"
   expect_equal "one unwind handler, registered for the unwind phase only" "1 UNW_FLAG_UHANDLER" \
     "$(grep -o 'Flags: .*' <<<"$headers" | grep -v 'Flags: none' | sed 's/Flags: //' | sort | uniq -c | sed 's/^ *//')"
   # Every instruction of .text lies in a function that has an unwind entry.
   # Only these may lie outside: the padding between functions, the linker's
-  # import stubs (one jump each, leaf code that needs no entry) and, from
-  # __CTOR_LIST__ on, its constructor and destructor lists, which are data.
+  # import stubs (one jump each through the import address table, leaf code
+  # that needs no entry) and, from __CTOR_LIST__ on, its constructor and
+  # destructor lists, which are data. The image has no symbols, so their
+  # places come from ZELKO.dll.debug and the section table.
   ranges=$(sed -n '/The Function Table/,/^$/p' <<<"$headers" | awk '$1 ~ /^[0-9a-f]+:$/ {print $2, $3}' | sort)
+  lists=$(x86_64-w64-mingw32-nm "$debug_file" | awk '$3 == "__CTOR_LIST__" {print $1}')
+  read -r idata_size idata_start < <("$objdump" -h "$1" | awk '$2 == ".idata" {print $3, $4}')
   uncovered=0
   while read -r address instruction; do
+    (( 16#$address < 16#$lists )) || break
     covered=no
     while read -r begin end; do
       if (( 16#$address >= 16#$begin && 16#$address < 16#$end )); then covered=yes; break; fi
     done <<<"$ranges"
-    if [ "$covered" = no ] &&
-       ! grep -qE '^(nop|xchg +%ax,%ax|int3|data16|cs nop)|^jmp +\*0x[0-9a-f]+\(%rip\) +# [0-9a-f]+ <__(imp_|IAT_start__)' <<<"$instruction"; then
+    target=$(sed -n -E 's/^jmp +\*0x[0-9a-f]+\(%rip\) +# 0x([0-9a-f]+)$/\1/p' <<<"$instruction")
+    if [ -n "$target" ] && (( 16#$target >= 16#$idata_start && 16#$target < 16#$idata_start + 16#$idata_size )); then
+      covered=yes
+    fi
+    if [ "$covered" = no ] && ! grep -qE '^(nop|xchg +%ax,%ax|int3|data16|cs nop)' <<<"$instruction"; then
       uncovered=$((uncovered + 1)); echo "  outside every unwind entry: $address $instruction"
     fi
-  done < <("$objdump" -d -j .text --no-show-raw-insn "$1" | sed '/<__CTOR_LIST__>:/q' |
-           sed -n 's/^ *\([0-9a-f]*\):[[:space:]]*\(.*\)$/\1 \2/p')
+  done < <("$objdump" -d -j .text --no-show-raw-insn "$1" | sed -n 's/^ *\([0-9a-f]*\):[[:space:]]*\(.*\)$/\1 \2/p')
   expect_equal "every instruction in a function with an unwind entry" 0 "$uncovered"
 fi
 

@@ -3,10 +3,15 @@
  * One call does the whole job: CheckMD5 reads the file once, from start to
  * end, hashes it, reports progress after every chunk, and answers true exactly
  * when the file could be opened, the progress method never asked to stop, and
- * the file's MD5 digest equals the expected one. Usable from C and C++.
+ * the file's MD5 digest equals the expected one. Usable from C99 and later
+ * (MSVC's C included) and from C++; C89 has no bool and is refused.
  */
 #ifndef ZELKO_H
 #define ZELKO_H
+
+#if !defined(__cplusplus) && !defined(_MSC_VER) && (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#error "zelko.h needs C99 or later, or C++: it uses bool, int32_t and inline functions"
+#endif
 
 #include <stdint.h>
 #ifndef __cplusplus
@@ -31,42 +36,42 @@
  * progress value in EDX, nothing on the stack, the answer in AL, and EBX,
  * ESI, EDI and EBP unchanged. GCC and Clang declare that form with
  * regparm(2). Microsoft's compiler cannot declare it at all, so there the
- * method's type is one that only ZELKO_PROGRESS_ADAPTER's functions have: a
- * plain C function in its place fails to compile instead of receiving
- * garbage. Elsewhere the method is the platform's plain C function.
+ * method's code has a type that only ZELKO_PROGRESS_ADAPTER's functions have.
+ * Elsewhere the method is the platform's plain C function.
  *
- * ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction), written at file scope
- * after PlainFunction's declaration, defines AdapterName: a
- * ZelkoProgressMethod to pass to CheckMD5 that calls the host's plain C
- * function  bool PlainFunction(void *object, int32_t perMille)  with the
- * method's object and value and answers what it answers. It is the one
- * spelling that works with every compiler and processor:
+ * ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction);  written at file scope
+ * after PlainFunction's declaration and ended with a semicolon, defines
+ * AdapterName: a ZelkoProgressMethod to pass to CheckMD5 that calls the
+ * host's plain C function  bool PlainFunction(void *object, int32_t perMille)
+ * with the method's object and value and answers what it answers. It is the
+ * one spelling that works with every compiler and processor:
  *
  *   static bool OnProgress(void *object, int32_t perMille) { ... }
- *   ZELKO_PROGRESS_ADAPTER(OnProgressAdapter, OnProgress)
- *   ... CheckMD5(path, digest, OnProgressAdapter, &window) ...
- */
+ *   ZELKO_PROGRESS_ADAPTER(OnProgressMethod, OnProgress);
+ *   ... CheckMD5(path, digest, OnProgressMethod, &window) ...
+ *
+ * ZELKO_NO_PROGRESS is the method to pass for no progress calls. */
 #if defined(_MSC_VER) && defined(_M_IX86)
 struct ZelkoRegisterForm;
-typedef void(__cdecl *ZelkoProgressMethod)(struct ZelkoRegisterForm *onlyTheAdapterHasThisType);
+typedef void(__cdecl *ZelkoProgressCode)(struct ZelkoRegisterForm *onlyTheAdapterHasThisType);
 /* Two functions. AdapterName##Call is C, so the compiler itself calls
  * PlainFunction, whatever its convention (/Gd, /Gz, /Gr, /Gv or its own
  * keyword), and refuses one that cannot be called with those arguments.
- * AdapterName is naked: the compiler adds no prologue or epilogue, and the
- * assembly passes EAX and EDX on as the two stack arguments of the __cdecl
- * AdapterName##Call. Its declared type has no return value and no used
- * parameter, so no optimisation level gives the compiler a reason to touch
- * the frame. EBP keeps the adapter's own stack pointer; EBX, ESI, EDI and
- * EBP are kept by the C functions, as every C function keeps them. The
+ * AdapterName##Code is naked: the compiler adds no prologue or epilogue, and
+ * the assembly passes EAX and EDX on as the two stack arguments of the
+ * __cdecl AdapterName##Call. Its declared type has no return value and no
+ * used parameter, so no optimisation level gives the compiler a reason to
+ * touch the frame. EBP keeps the adapter's own stack pointer; EBX, ESI, EDI
+ * and EBP are kept by the C functions, as every C function keeps them. The
  * unused parameter is named, as C requires, with warning C4100
  * (unreferenced parameter) off for the adapter alone. */
-#define ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction)                                   \
+#define ZELKO_PROGRESS_ADAPTER_CODE(AdapterName, PlainFunction)                              \
     static bool __cdecl AdapterName##Call(void *object, int32_t perMille)                  \
     {                                                                                        \
         return PlainFunction(object, perMille);                                              \
     }                                                                                        \
     __pragma(warning(push)) __pragma(warning(disable : 4100))                                \
-    static __declspec(naked) void __cdecl AdapterName(struct ZelkoRegisterForm *unused)     \
+    static __declspec(naked) void __cdecl AdapterName##Code(struct ZelkoRegisterForm *unused) \
     {                                                                                        \
         __asm { __asm push ebp __asm mov ebp, esp __asm push edx __asm push eax              \
                 __asm call AdapterName##Call __asm mov esp, ebp __asm pop ebp __asm ret }    \
@@ -81,13 +86,66 @@ typedef void(__cdecl *ZelkoProgressMethod)(struct ZelkoRegisterForm *onlyTheAdap
 #endif
 
 #ifdef ZELKO_PROGRESS_CONVENTION
-typedef bool(ZELKO_PROGRESS_CONVENTION *ZelkoProgressMethod)(void *object, int32_t perMille);
-#define ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction)                                   \
-    static bool ZELKO_PROGRESS_CONVENTION AdapterName(void *object, int32_t perMille)       \
+typedef bool(ZELKO_PROGRESS_CONVENTION *ZelkoProgressCode)(void *object, int32_t perMille);
+#define ZELKO_PROGRESS_ADAPTER_CODE(AdapterName, PlainFunction)                              \
+    static bool ZELKO_PROGRESS_CONVENTION AdapterName##Code(void *object, int32_t perMille) \
     {                                                                                        \
         return PlainFunction(object, perMille);                                              \
     }
 #endif
+
+/* C converts between function pointers of any two types with no more than a
+ * warning, so a C host's plain function passed where the register form is
+ * due would compile and be called with garbage. In C on x86 the method is
+ * therefore a record of one pointer, which no function converts to: only the
+ * adapter and ZELKO_NO_PROGRESS make one. Every ABI that the DLL is built for
+ * passes such a record exactly as the pointer it holds (a 4-byte stack word
+ * for stdcall), so C and C++ hosts call the same export. C++ refuses a
+ * function of the wrong type itself, and elsewhere a plain function is the
+ * right form, so there the method is the pointer. */
+#if !defined(__cplusplus) && (defined(__i386__) || defined(_M_IX86))
+typedef struct ZelkoProgressMethod {
+    ZelkoProgressCode code;
+} ZelkoProgressMethod;
+#define ZELKO_PROGRESS_METHOD_OF(code) {code}
+#define ZELKO_NO_PROGRESS ((ZelkoProgressMethod){0})
+#else
+typedef ZelkoProgressCode ZelkoProgressMethod;
+#define ZELKO_PROGRESS_METHOD_OF(code) code
+#ifdef __cplusplus
+#define ZELKO_NO_PROGRESS (ZelkoProgressMethod())
+#else
+#define ZELKO_NO_PROGRESS ((ZelkoProgressMethod)0)
+#endif
+#endif
+
+/* The same holds for the adapter's call of the plain function: C passes the
+ * object to an integer parameter, or the value to a pointer one, with a
+ * warning alone. Around the adapter those conversions are errors. */
+#if defined(__cplusplus)
+#define ZELKO_ADAPTER_CHECKS_BEGIN
+#define ZELKO_ADAPTER_CHECKS_END
+#elif defined(__GNUC__) || defined(__clang__)
+#define ZELKO_ADAPTER_CHECKS_BEGIN                                                           \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic error \"-Wint-conversion\"")
+#define ZELKO_ADAPTER_CHECKS_END _Pragma("GCC diagnostic pop")
+#elif defined(_MSC_VER)
+/* C4047: differs in levels of indirection; C4024: different types for
+ * formal and actual parameter. */
+#define ZELKO_ADAPTER_CHECKS_BEGIN __pragma(warning(push)) __pragma(warning(error : 4047 4024))
+#define ZELKO_ADAPTER_CHECKS_END __pragma(warning(pop))
+#else
+#define ZELKO_ADAPTER_CHECKS_BEGIN
+#define ZELKO_ADAPTER_CHECKS_END
+#endif
+
+/* The last declaration is the host's to end, so the macro takes the
+ * semicolon that a declaration takes. */
+#define ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction)                                   \
+    ZELKO_ADAPTER_CHECKS_BEGIN                                                               \
+    ZELKO_PROGRESS_ADAPTER_CODE(AdapterName, PlainFunction)                                  \
+    ZELKO_ADAPTER_CHECKS_END                                                                 \
+    static const ZelkoProgressMethod AdapterName = ZELKO_PROGRESS_METHOD_OF(AdapterName##Code)
 
 #if defined(_WIN32)
 #define ZELKO_API __stdcall
@@ -105,15 +163,20 @@ extern "C" {
  * all it needs in its own storage and the library shares nothing between
  * calls. An exception that the progress method raises (a structured
  * exception on Windows; a C++ exception on Linux and in the 64-bit DLL)
- * passes through CheckMD5 to the caller unchanged, after the call has
- * released everything it held.
+ * passes through CheckMD5 to the caller unchanged; the call has released
+ * everything it held before the caller's __except block or catch body runs
+ * (not yet while a filter runs).
  *
  * FileName: the file's full path (on Windows, in the ANSI code page, with a
  *   drive letter or a UNC form; relative paths are not resolved). Only files
  *   on disk are verified: devices, consoles and pipes answer false.
  * ExpectedText: the expected digest as 32 hexadecimal digits, in either case.
- * ProgressCode, ProgressObject: the progress method and its object; a null
- *   ProgressCode means no progress calls.
+ *   The library reads it leniently and refuses no text: it takes the first
+ *   32 characters two at a time and ignores the rest, so some texts that are
+ *   no digest at all still match a file. Check the text with
+ *   ZelkoIsDigestText before the call.
+ * ProgressCode, ProgressObject: the progress method and its object;
+ *   ZELKO_NO_PROGRESS means no progress calls.
  * Null texts read as empty. The call keeps nothing once it has returned. */
 ZELKO_EXPORT bool ZELKO_API CheckMD5(const char *FileName, const char *ExpectedText,
                                      ZelkoProgressMethod ProgressCode, void *ProgressObject);
@@ -126,5 +189,29 @@ typedef bool(ZELKO_API *ZelkoCheckMD5Function)(const char *FileName, const char 
 #ifdef __cplusplus
 }
 #endif
+
+#if defined(_MSC_VER) && !defined(__cplusplus)
+#define ZELKO_INLINE static __inline
+#else
+#define ZELKO_INLINE static inline
+#endif
+
+/* True exactly when text is a digest as written: 32 hexadecimal digits, in
+ * either case, and nothing else; false for a null text. Trim what surrounds
+ * the digest (a line end, the rest of an md5sum line) first. It is stricter
+ * than the library on purpose: a longer run of digits (a SHA-1, say) is no
+ * MD5 digest although CheckMD5 would compare its first 32. */
+ZELKO_INLINE bool ZelkoIsDigestText(const char *text)
+{
+    int length = 0;
+    if (!text)
+        return false;
+    for (; text[length] != '\0'; length++) {
+        const char c = text[length];
+        if (length == 32 || !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+            return false;
+    }
+    return length == 32;
+}
 
 #endif

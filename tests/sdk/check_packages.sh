@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Tests the release folder's packages as their users take them:
-#   - the Windows zip is unpacked; each processor's folder is checked with
+#   - the Windows zip is unpacked, and its symbols zip over it; each
+#     processor's DLL and its ZELKO.dll.debug pass the layout check, each
+#     processor's folder is checked with
 #     check_windows_tree.sh, hosts are built against it with every toolchain
 #     (windows_hosts.sh), and its zelko-check.exe verifies an md5sum list;
 #   - the Debian packages are checked with check_debs.sh.
@@ -18,7 +20,7 @@ zip=$release/ZELKO-$version-windows.zip
 expect_equal "zip present" yes "$([ -f "$zip" ] && echo yes || echo no)"
 unzip -q "$zip" -d "$work/zip"
 sdk=$work/zip/ZELKO-$version-windows
-expect_equal "zip top level" "CHANGELOG.md LICENSE README.md include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+expect_equal "zip top level" "CHANGELOG.md LICENSE README.md examples include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 expect_equal "zip README: the host authors' section" "## For host authors" \
   "$(grep -m 1 -x '## For host authors' "$sdk/README.md")"
 
@@ -33,6 +35,16 @@ for arch in x86 x64; do
     "$work/hosts-$arch" "$wine_run"
   expect_equal "zip $arch: zelko-check.exe -c files.md5" "abc: OK random.bin: OK" \
     "$(cd "$work/files" && "$wine_run" "$sdk/$arch/bin/zelko-check.exe" -c files.md5 | tr -d '\r' | tr '\n' ' ' | sed 's/ $//')"
+done
+
+# The symbols zip, unpacked over the release zip: each ZELKO.dll.debug beside
+# the DLL that names it, which the layout check then takes as a pair.
+symbols_zip=$release/ZELKO-$version-windows-symbols.zip
+expect_equal "symbols zip" "ZELKO-$version-windows/x64/bin/ZELKO.dll.debug ZELKO-$version-windows/x86/bin/ZELKO.dll.debug" \
+  "$(unzip -Z1 "$symbols_zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+unzip -q "$symbols_zip" -d "$work/zip"
+for arch in x86 x64; do
+  expect_success "zip $arch: ZELKO.dll and its symbols" "$source_dir/tests/check_dll_layout.sh" "$sdk/$arch/bin/ZELKO.dll"
 done
 
 expect_success "the Debian packages" "$here/check_debs.sh" "$release" "$version" "$work/debs"

@@ -21,7 +21,7 @@ minor=${minor%%.*}
 
 
 for file in "$tree"/{bin/ZELKO.dll,bin/zelko-check.exe,lib/ZELKO.lib,lib/libZELKO.dll.a,lib/ZELKO.def} \
-            "$common"/{include/zelko/zelko.h,README.md,LICENSE}; do
+            "$common"/{include/zelko/zelko.h,README.md,LICENSE} "$common"/examples/host.{c,rc,manifest,py}; do
   expect_equal "present: ${file#"$common"/}" yes "$([ -s "$file" ] && echo yes || echo no)"
 done
 

@@ -62,7 +62,7 @@ static bool HOST_PLAIN_CONVENTION OnProgress(void *object, int32_t perMille)
     progress->calls++;
     return progress->calls != progress->stopAtCall;
 }
-ZELKO_PROGRESS_ADAPTER(OnProgressAdapter, OnProgress)
+ZELKO_PROGRESS_ADAPTER(OnProgressAdapter, OnProgress);
 
 static void Write(const char *text, unsigned long length)
 {

@@ -8,9 +8,13 @@
 #   lld-link and ZELKO.lib, as
 #   MSVC's compiler and linker would (on x86 with /SAFESEH, and with none of
 #   the macros that only GCC and Clang define, as MSVC defines none of them).
-# On x86 it also shows that the header refuses what would go wrong: a plain
-# function where the register form is due, an adapter around a function of
-# other parameters, and a compiler that cannot declare that form.
+# It builds examples/host.c with MinGW GCC and Clang, with its manifest and
+# without, and shows how each treats a name that the ANSI code page lacks.
+# It also shows, with each compiler as C and C++, that the header refuses
+# what would go wrong: on x86 a plain function where the register form is due
+# (on x64, where it is the method, it is taken), an adapter around a function
+# of other parameters, on x86 a compiler that cannot declare that form, and
+# C89.
 # Usage: tests/sdk/windows_hosts.sh x86|x64 INCLUDE_DIR ARCH_DIR WORK_DIR WINE_RUN
 #   INCLUDE_DIR holds zelko/zelko.h; ARCH_DIR holds bin/ZELKO.dll and lib/.
 set -euo pipefail
@@ -79,50 +83,119 @@ for host in "${hosts[@]}"; do
   status=0
   output=$("$wine_run" "$work/$host.exe" 2>&1) || status=$?
   if [ "$status" -eq 0 ] && [ "$output" = $'sdk host: OK\r' ]; then
-    echo "ok: $arch $host: $output"
+    pass "$arch $host: $output"
   else
     fail "$arch $host: status $status: $output"
   fi
 done
 
-if [ "$arch" = x86 ]; then
-  cat > plain_function.c <<'C'
+# examples/host.c, the host that the SDK ships, with MinGW GCC and Clang,
+# with its manifest and without. Two files whose names differ only in a
+# character that code page 1252 lacks (Ā) and maps to a look-alike (A):
+# with UTF-8 as its active code page the host verifies the right one; without,
+# it refuses the name, where a conversion without WC_NO_BEST_FIT_CHARS (as the
+# ANSI argv shows, 'A.bin') would have verified the other file.
+examples=$(realpath "$include/../examples")
+printf 'macron' > 'Ā.bin'
+printf 'plain' > 'A.bin'
+macron_digest=$(md5sum < 'Ā.bin' | cut -c1-32) plain_digest=$(md5sum < 'A.bin' | cut -c1-32)
+"$mingw-windres" "$examples/host.rc" -O coff -o host-rc.o
+example_run() { # host, file, digest: the host's status and standard output
+  local status=0 output
+  output=$("$wine_run" "$work/$1.exe" "$2" "$3" 2> "$1.stderr" | tr -d '\r') || status=$?
+  echo "$status: $output"
+}
+for compiler in gcc clang; do
+  [ "$compiler" = gcc ] && cc_command=("$mingw-gcc") || cc_command=(clang "--target=$mingw" -L "/usr/lib/gcc/$mingw/12-win32")
+  build "example-$compiler" "${cc_command[@]}" -Wall -Wextra -Werror -I "$include" "$examples/host.c" host-rc.o \
+    -L "$sdk/lib" -lZELKO -o "example-$compiler.exe"
+  build "example-$compiler-no-manifest" "${cc_command[@]}" -Wall -Wextra -Werror -I "$include" "$examples/host.c" \
+    -L "$sdk/lib" -lZELKO -o "example-$compiler-no-manifest.exe"
+  if [ -f "example-$compiler.exe" ] && [ -f "example-$compiler-no-manifest.exe" ]; then
+    expect_equal "$arch example host ($compiler, manifest): Ā.bin" "0: Ā.bin: OK" "$(example_run "example-$compiler" 'Ā.bin' "$macron_digest")"
+    expect_equal "$arch example host ($compiler, manifest): Ā.bin is not A.bin" "1: Ā.bin: FAILED" \
+      "$(example_run "example-$compiler" 'Ā.bin' "$plain_digest")"
+    expect_equal "$arch example host ($compiler): a text that is no digest" "2: " \
+      "$(example_run "example-$compiler" 'Ā.bin' "${macron_digest:0:31}")"
+    expect_equal "$arch example host ($compiler, no manifest): the name refused, not verified as A.bin" \
+      "2: |host: 'A.bin': the name does not fit the ANSI code page" \
+      "$(example_run "example-$compiler-no-manifest" 'Ā.bin' "$plain_digest")|$(tr -d '\r' < "example-$compiler-no-manifest.stderr")"
+  fi
+done
+
+# What the header refuses, at each compiler's default warnings. Each case
+# has a twin that differs only in the fault and must compile with the same
+# command, so a refusal for another reason does not pass.
+cat > adapter_good.c <<'C'
 #include <zelko/zelko.h>
 static bool Plain(void *object, int32_t perMille) { return object != 0 && perMille >= 0; }
-int Use(void) { return CheckMD5("C:\\file", "d41d8cd98f00b204e9800998ecf8427e", Plain, 0); }
+ZELKO_PROGRESS_ADAPTER(PlainMethod, Plain);
+int Use(void) { return CheckMD5("C:\\file", "d41d8cd98f00b204e9800998ecf8427e", PlainMethod, 0); }
 C
-  if "$clang_cl" "--target=$msvc" /nologo /TP /U__i386__ /U__clang__ /U__GNUC__ "/I$include" \
-       /c /Foplain_function.obj -- plain_function.c > plain_function.log 2>&1; then
-    fail "clang-cl accepted a plain function as the register-form method"
+# On x86 the plain function is not the register form; on x64 it is the method.
+sed 's/, PlainMethod, 0)/, Plain, 0)/' adapter_good.c > plain_function.c
+# The adapter calls its plain function as C does: one whose parameters are
+# not (void *, int32_t) is refused, not handed the two words.
+sed 's/static bool Plain(void \*object, int32_t perMille)/static bool Plain(int32_t perMille, void *object)/' \
+  adapter_good.c > swapped_parameters.c
+refusal() { # description, expected (refused or accepted), source, compiler command...
+  local description=$1 expected=$2 source=$3
+  shift 3
+  if ! "$@" adapter_good.c > "good-$source.log" 2>&1; then
+    fail "$description: the faultless twin does not compile:"; cat "good-$source.log"
+  elif "$@" "$source" > "$source.log" 2>&1; then
+    [ "$expected" = accepted ] && pass "$description" || fail "$description: accepted"
   else
-    echo "ok: clang-cl refuses a plain function as the method"
+    [ "$expected" = refused ] && pass "$description" || { fail "$description: refused:"; cat "$source.log"; }
   fi
-  # The adapter calls its plain function as C does: one whose parameters
-  # are not (void *, int32_t) is refused, not handed the two words.
-  cat > swapped_parameters.c <<'C'
-#include <zelko/zelko.h>
-static bool Swapped(int32_t perMille, void *object) { return object != 0 && perMille >= 0; }
-ZELKO_PROGRESS_ADAPTER(SwappedAdapter, Swapped)
-int Use(void) { return CheckMD5("C:\\file", "d41d8cd98f00b204e9800998ecf8427e", SwappedAdapter, 0); }
-C
-  if "$clang_cl" "--target=$msvc" /nologo /TP /U__i386__ /U__clang__ /U__GNUC__ "/I$include" \
-       /c /Foswapped_parameters.obj -- swapped_parameters.c > swapped_parameters.log 2>&1; then
-    fail "clang-cl accepted an adapter around a function of other parameters"
-  elif grep -q "no matching function for call to 'Swapped'" swapped_parameters.log; then
-    echo "ok: clang-cl refuses an adapter around a function of other parameters"
-  else
-    fail "the adapter around a function of other parameters failed otherwise:"; cat swapped_parameters.log
-  fi
+}
+[ "$arch" = x86 ] && plain=refused || plain=accepted
+msvc_like=(/U__i386__ /U__clang__ /U__GNUC__)
+for language in c c++; do
+  for compiler in "$mingw-gcc" "clang --target=$mingw"; do
+    # shellcheck disable=SC2086 # the compiler's words
+    gnu_syntax=($compiler -x "$language" -I "$include" -fsyntax-only)
+    refusal "$compiler $language: a plain function as the method $plain" "$plain" plain_function.c "${gnu_syntax[@]}"
+    refusal "$compiler $language: an adapter around swapped parameters refused" refused swapped_parameters.c \
+      "${gnu_syntax[@]}"
+    # The adapter takes the semicolon after it without a pedantic warning.
+    expect_success "$compiler $language: the adapter with its semicolon, -Wall -Wextra -pedantic -Werror" \
+      "${gnu_syntax[@]}" -Wall -Wextra -pedantic -Werror adapter_good.c
+  done
+done
+for mode in /TC /TP; do
+  for flavour in clang-cl msvc-like; do
+    cl_syntax=("$clang_cl" "--target=$msvc" /nologo "$mode" "/I$include" /Zs)
+    [ "$flavour" = msvc-like ] && cl_syntax+=("${msvc_like[@]}")
+    refusal "$flavour $mode: a plain function as the method $plain" "$plain" plain_function.c "${cl_syntax[@]}" --
+    # clang-cl takes MSVC's warning numbers but does not act on them, so in C
+    # the header's MSVC branch cannot be shown refusing here; clang-cl as it
+    # is (its own branch) and C++ (the language's rule) can.
+    if [ "$flavour" = clang-cl ] || [ "$mode" = /TP ]; then
+      refusal "$flavour $mode: an adapter around swapped parameters refused" refused swapped_parameters.c \
+        "${cl_syntax[@]}" --
+    fi
+  done
+done
+if [ "$arch" = x86 ]; then
   # Clang without the GNU macros stands for an x86 compiler that has no
   # register-form attribute.
-  if clang --target="$mingw" -ffreestanding -U__GNUC__ -I "$include" -fsyntax-only plain_function.c \
+  if clang --target="$mingw" -ffreestanding -U__GNUC__ -I "$include" -fsyntax-only adapter_good.c \
        > unknown_compiler.log 2>&1; then
     fail "zelko.h compiled for an x86 compiler that cannot declare the register form"
   elif grep -q 'error: "zelko.h: this compiler has no way' unknown_compiler.log; then
-    echo "ok: zelko.h refuses an x86 compiler without the register form"
+    pass "zelko.h refuses an x86 compiler without the register form"
   else
     fail "the refusal of an unknown x86 compiler lacks zelko.h's message:"; cat unknown_compiler.log
   fi
+fi
+# C89 has no bool: the header says so instead of failing somewhere inside.
+if "$mingw-gcc" -std=c89 -I "$include" -fsyntax-only adapter_good.c > c89.log 2>&1; then
+  fail "zelko.h compiled as C89"
+elif grep -q 'error: #error "zelko.h needs C99 or later' c89.log; then
+  pass "zelko.h refuses C89 with its message"
+else
+  fail "the refusal of C89 lacks zelko.h's message:"; cat c89.log
 fi
 
 finish

@@ -7,12 +7,13 @@
 
 static int calls;
 
-static bool ZELKO_PROGRESS_CONVENTION CountCall(void *object, int32_t perMille)
+static bool CountCall(void *object, int32_t perMille)
 {
     (void)object;
     calls++;
     return perMille >= 0 && perMille <= 1000;
 }
+ZELKO_PROGRESS_ADAPTER(CountCallMethod, CountCall);
 
 int main(int argc, char **argv)
 {
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: import_library_host FILE DIGEST\n");
         return 2;
     }
-    const bool matches = CheckMD5(argv[1], argv[2], CountCall, NULL);
+    const bool matches = CheckMD5(argv[1], argv[2], CountCallMethod, NULL);
     printf("%s: %s after %d progress calls\n", argv[1], matches ? "OK" : "FAILED", calls);
     return matches && calls > 0 ? 0 : 1;
 }

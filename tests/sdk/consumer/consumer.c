@@ -11,7 +11,7 @@ static bool CountCall(void *object, int32_t perMille)
     ++*calls;
     return perMille >= 0 && perMille <= 1000;
 }
-ZELKO_PROGRESS_ADAPTER(CountCallAdapter, CountCall)
+ZELKO_PROGRESS_ADAPTER(CountCallAdapter, CountCall);
 
 int main(int argc, char **argv)
 {

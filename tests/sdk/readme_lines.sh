@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Runs the README's Installing and Linking lines exactly as printed, taken
+# from README.md itself so that the two cannot drift apart:
+#   - the three install lines (the section's first sh block), from the top of the tree (HOME a scratch
+#     folder, so that ~/.local is one of the test's);
+#   - from the top of the unpacked release zip, each MinGW line of the
+#     Linking table with examples/host.c as host.c (and tests/sdk/cxx_host.cpp
+#     as host.cpp), the manifest's windres line and the dlltool line; each
+#     program runs under wine with ZELKO.dll beside it;
+#   - the Linux lines (find_package, pkg-config) against ~/.local.
+# The MSVC line takes Windows paths and MSVC's runtime, which Debian lacks;
+# clang-cl and lld-link build hosts the same way in windows_hosts.sh.
+# Usage: tests/sdk/readme_lines.sh ZIP WORK_DIR WINE_RUN   (from the top of the tree)
+#   WORK_DIR must lie inside a Windows build folder, whose wine prefix is used.
+set -euo pipefail
+[ "$#" -eq 3 ] || { echo "usage: $0 ZIP WORK_DIR WINE_RUN" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/checks.sh"
+source_dir=$(cd "$here/../.." && pwd)
+zip=$(realpath "$1") work=$(fresh_folder "$2") wine_run=$(realpath "$3")
+readme=$source_dir/README.md
+
+section() { # heading: the README's text from that heading to the next one
+  awk -v heading="$1" '$0 == heading {inside = 1; next} inside && /^#/ {exit} inside' "$readme"
+}
+code_block() { # language: the lines of the first such code block, from standard input
+  awk -v fence="\`\`\`$1" '$0 == fence {inside = 1; next} inside && /^```/ {exit} inside'
+}
+cell() { # row name, column (2 for x86, 3 for x64): that cell of the Linking table, without backticks
+  section "### Linking" | sed 's/ |$//' | awk -F ' \\| ' -v row="| $1" -v column="$2" '$1 == row {print $column}' |
+    tr -d '`'
+}
+inline() { # start of a command: the backticked command in the Linking section that starts so
+  section "### Linking" | tr '\n' ' ' | grep -o "\`$1[^\`]*\`" | head -n 1 | tr -d '`'
+}
+line_run() { # description, command line, folder: runs the line there as printed
+  if (cd "$3" && bash -c "$2") > "$work/line.log" 2>&1; then
+    pass "$1: $2"
+  else
+    fail "$1: $2"; cat "$work/line.log"; return 1
+  fi
+}
+
+mkdir -p "$work/files"
+printf 'abc' > "$work/files/abc"
+abc_digest=900150983cd24fb0d6963f7d28e17f72
+
+# Installing.
+mapfile -t install_lines < <(section "### Installing and packages" | code_block sh)
+expect_equal "three install lines" 3 "${#install_lines[@]}"
+[ ! -e "$source_dir/SDK" ] || { fail "$source_dir/SDK is there already; move it away"; finish; exit 1; }
+export HOME=$work/home
+mkdir -p "$HOME"
+trap 'rm -rf "$source_dir/SDK"' EXIT
+for line in "${install_lines[@]}"; do
+  line_run "install" "$line" "$source_dir" || true
+done
+for file in SDK/x86/bin/ZELKO.dll SDK/x64/bin/ZELKO.dll SDK/x86/include/zelko/zelko.h; do
+  expect_equal "installed: $file" yes "$([ -s "$source_dir/$file" ] && echo yes || echo no)"
+done
+
+# Linking, from the top of the unpacked zip.
+unzip -q "$zip" -d "$work/zip"
+sdk=$(echo "$work"/zip/ZELKO-*-windows)
+cp "$sdk/examples/host.c" "$sdk/host.c"
+cp "$here/cxx_host.cpp" "$sdk/host.cpp"
+cp "$work/files/abc" "$sdk/abc"
+run_beside() { # arch, expected status and output, arguments...: a.exe with that processor's DLL beside it
+  local arch=$1 expected=$2 status=0 output
+  shift 2
+  cp "$sdk/$arch/bin/ZELKO.dll" "$sdk/ZELKO.dll"
+  output=$(cd "$sdk" && "$wine_run" "$sdk/a.exe" "$@" 2> "$work/stderr" | tr -d '\r') || status=$?
+  expect_equal "  its program runs" "$expected" "$status: $output"
+  rm -f "$sdk/a.exe" "$sdk/ZELKO.dll"
+}
+abc_on_z="Z:${sdk//\//\\}\\abc"
+for arch in x86 x64; do
+  [ "$arch" = x86 ] && column=2 || column=3
+  for row in "MinGW GCC" "MinGW Clang (Debian 12)"; do
+    line=$(cell "$row" "$column")
+    line_run "$row, $arch" "$line" "$sdk" && run_beside "$arch" "0: abc: OK" abc "$abc_digest"
+  done
+  # The C++ host's exception: caught on x64, std::terminate on x86.
+  line=$(cell "MinGW GCC, a C++ host" "$column")
+  if line_run "MinGW GCC C++, $arch" "$line" "$sdk"; then
+    expect_equal "  imports no MinGW runtime DLL" "KERNEL32.dll msvcrt.dll ZELKO.dll" \
+      "$(x86_64-w64-mingw32-objdump -p "$sdk/a.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ' | sed 's/ $//')"
+    if [ "$arch" = x64 ]; then
+      run_beside x64 "0: caught: thrown at 1000" "$abc_on_z" "$abc_digest"
+    else
+      run_beside x86 "3: " "$abc_on_z" "$abc_digest"
+      expect_equal "  std::terminate's message" "terminate called after throwing an instance of 'std::runtime_error'" \
+        "$(tr -d '\r' < "$work/stderr" | head -n 1)"
+    fi
+  fi
+done
+
+# The manifest: the windres line, then the MinGW GCC line with its object.
+windres_line=$(inline "i686-w64-mingw32-windres")
+cp "$sdk/examples/host.rc" "$sdk/examples/host.manifest" "$sdk/"
+printf 'macron' > "$sdk/Ā.bin"
+if line_run "the manifest's resource" "$windres_line" "$sdk" &&
+   line_run "MinGW GCC, x86, with the manifest" "$(cell "MinGW GCC" 2) host-rc.o" "$sdk"; then
+  run_beside x86 "0: Ā.bin: OK" 'Ā.bin' "$(md5sum < "$sdk/Ā.bin" | cut -c1-32)"
+fi
+
+# The dlltool line: the import library it makes from ZELKO.def links a host
+# that starts; the same without -k makes one that does not.
+dlltool_line=$(inline "i686-w64-mingw32-dlltool")
+mkdir -p "$work/def" "$work/def-no-k"
+cp "$sdk/x86/lib/ZELKO.def" "$work/def/"
+cp "$sdk/x86/lib/ZELKO.def" "$work/def-no-k/"
+if line_run "an import library from ZELKO.def" "$dlltool_line" "$work/def" &&
+   (cd "$work/def-no-k" && bash -c "${dlltool_line% -k}") > "$work/line.log" 2>&1; then
+  for variant in def def-no-k; do
+    i686-w64-mingw32-gcc -I "$sdk/include" "$sdk/host.c" -L "$work/$variant" -lZELKO -o "$sdk/a.exe"
+    if [ "$variant" = def ]; then
+      run_beside x86 "0: abc: OK" abc "$abc_digest"
+    else
+      cp "$sdk/x86/bin/ZELKO.dll" "$sdk/ZELKO.dll"
+      status=0
+      (cd "$sdk" && "$wine_run" "$sdk/a.exe" abc "$abc_digest") > /dev/null 2>&1 || status=$?
+      expect_equal "  without -k the program does not start" yes "$([ "$status" -ne 0 ] && echo yes || echo "no ($status)")"
+      rm -f "$sdk/a.exe" "$sdk/ZELKO.dll"
+    fi
+  done
+fi
+
+# Linux, against the ~/.local of the install lines.
+mkdir -p "$work/linux"
+cp "$sdk/examples/host.c" "$work/linux/host.c"
+pkg_config_path=$(section "### Linking" | grep -o 'PKG_CONFIG_PATH=[^`]*' | head -n 1)
+pkg_config_path=${pkg_config_path#PKG_CONFIG_PATH=}
+export PKG_CONFIG_PATH=${pkg_config_path/<prefix>/$HOME/.local}
+pkg_config_line=$(section "### Linking" | code_block sh)
+if line_run "pkg-config" "$pkg_config_line" "$work/linux"; then
+  expect_equal "  its program runs" "0: abc: OK" \
+    "$(status=0; output=$(env -u LD_LIBRARY_PATH "$work/linux/a.out" "$work/files/abc" "$abc_digest" 2>/dev/null) || status=$?
+       echo "$status: ${output#"$work/files/"}")"
+fi
+mkdir -p "$work/cmake"
+cp "$work/linux/host.c" "$work/cmake/host.c"
+{
+  echo "cmake_minimum_required(VERSION 3.25)"
+  echo "project(host LANGUAGES C)"
+  echo "add_executable(host host.c)"
+  section "### Linking" | code_block cmake
+} > "$work/cmake/CMakeLists.txt"
+if line_run "find_package" "cmake -S . -B build -G Ninja -DCMAKE_PREFIX_PATH=$HOME/.local && cmake --build build" \
+     "$work/cmake"; then
+  expect_equal "  its program runs" "0: abc: OK" \
+    "$(status=0; output=$("$work/cmake/build/host" "$work/files/abc" "$abc_digest" 2>/dev/null) || status=$?
+       echo "$status: ${output#"$work/files/"}")"
+fi
+
+finish
