@@ -26,10 +26,6 @@ OutputClose CloseStandardOutput(std::string *reason);
 bool StandardErrorIsTerminal();
 int TerminalColumns();
 
-// How many processors this process may run on (its affinity mask, which
-// may be fewer than the machine has); at least 1.
-unsigned ProcessorsAvailable();
-
 // After this, Ctrl-C no longer ends the process; it sets a flag instead,
 // and a read that it cuts short ends early.
 void CatchInterrupt();

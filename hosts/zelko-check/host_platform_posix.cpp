@@ -6,7 +6,6 @@
 #include <locale.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -179,15 +178,6 @@ int TerminalColumns()
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return 80;
-}
-
-unsigned ProcessorsAvailable()
-{
-    cpu_set_t processors;
-    if (sched_getaffinity(0, sizeof processors, &processors) != 0)
-        return 1;
-    const int count = CPU_COUNT(&processors);
-    return count > 0 ? static_cast<unsigned>(count) : 1;
 }
 
 void CatchInterrupt()

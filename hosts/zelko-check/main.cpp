@@ -7,6 +7,7 @@
 
 #include "check_list.h"
 #include "check_pipeline.h"
+#include "default_jobs.h"
 #include "host_platform.h"
 #include "library_loading.h"
 #include "list_progress.h"
@@ -18,8 +19,6 @@
 namespace {
 
 const char ByteOrderMark[] = "\xEF\xBB\xBF";
-// Beyond this many threads a run is bound by the disk, not the processors.
-constexpr unsigned MostDefaultJobs = 8;
 constexpr size_t ListBlockSize = 1 << 16;
 
 void Warn(const Verifier &verifier, uintmax_t count, const char *one, const char *many)
@@ -189,12 +188,6 @@ int CheckList(CheckRun *run, const std::string &listName)
     const bool allOk = counts.matched && counts.mismatched == 0 && counts.unreadable == 0 &&
                        (!options.strict || counts.improper == 0);
     return allOk ? ExitOk : ExitFailed;
-}
-
-unsigned DefaultJobs()
-{
-    const unsigned processors = ProcessorsAvailable();
-    return processors > MostDefaultJobs ? MostDefaultJobs : processors;
 }
 
 bool IsDigest(const std::string &text)

@@ -10,16 +10,20 @@
 #include <string>
 
 #include "library_loading.h"
+#include "list_window.h"
 #include "state_log.h"
 #include "text_windows.h"
 #include "verify_dialog.h"
+#include "which_window.h"
 
 namespace {
 
 const wchar_t Usage[] =
-    L"zelko-verify [--library PATH] [FILE]\n\n"
+    L"zelko-verify [--library PATH] [FILE | LIST | FOLDER]\n\n"
     L"Verifies FILE against its expected MD5 digest, typed or pasted, or read from a check list beside "
     L"the file (FILE.md5, or an md5sum list of the folder that names it).\n\n"
+    L"Verifies every file that LIST names: a check list, known by its name (*.md5, MD5SUMS, md5sums.txt) or "
+    L"by lines that are all md5sum or BSD-tag entries. A FOLDER opens the one check list in it.\n\n"
     L"--library PATH: the ZELKO library to use (default: ZELKO.dll beside this program).";
 
 void Complain(const std::wstring &message)
@@ -57,7 +61,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return 2;
     }
 
-    const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     OpenStateLog();
     std::string reason;
@@ -68,7 +72,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return 1;
     }
 
-    ShowVerifyDialog(instance, checkMD5, file);
+    // Each window may hand the other a path (a list dropped on the dialog);
+    // the program opens them one after the other.
+    std::wstring next = file;
+    int status = 0;
+    do {
+        const WindowChoice choice = next.empty() ? WindowChoice() : ChooseWindow(next);
+        if (choice.kind == WindowKind::List) {
+            ShowListWindow(instance, checkMD5, choice.path);
+        } else if (choice.kind == WindowKind::SingleFile) {
+            ShowVerifyDialog(instance, checkMD5, choice.path);
+        } else {
+            LogState("refused");
+            Complain(choice.message);
+            status = 1;
+        }
+    } while (TakeNext(&next));
     CloseStateLog();
-    return 0;
+    return status;
 }

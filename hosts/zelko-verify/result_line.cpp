@@ -51,11 +51,17 @@ const OutcomeLook &LookOf(Outcome outcome)
 
 void DrawResultLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, const Outcome *result)
 {
+    if (result == nullptr)
+        FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    else
+        DrawMarkedLine(item, dialogFont, *result, LookOf(*result).word);
+}
+
+void DrawMarkedLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, Outcome outcome, const wchar_t *words)
+{
     const RECT &rect = item->rcItem;
     FillRect(item->hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    if (result == nullptr)
-        return;
-    const OutcomeLook &look = LookOf(*result);
+    const OutcomeLook &look = LookOf(outcome);
     const COLORREF colour = look.mark == Mark::None ? GetSysColor(COLOR_GRAYTEXT) : look.colour;
     const int height = rect.bottom - rect.top;
     RECT text = rect;
@@ -71,11 +77,22 @@ void DrawResultLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, const Outcome 
     font.lfHeight = -height * 2 / 3;
     font.lfWidth = 0;
     font.lfWeight = FW_BOLD;
-    const HFONT bold = CreateFontIndirectW(&font);
-    const HGDIOBJ oldFont = SelectObject(item->hDC, bold);
+    HFONT bold = CreateFontIndirectW(&font);
+    HGDIOBJ oldFont = SelectObject(item->hDC, bold);
+    // Words longer than the line are drawn smaller, not cut off.
+    RECT needed = text;
+    DrawTextW(item->hDC, words, -1, &needed, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    const LONG room = text.right - text.left, width = needed.right - needed.left;
+    if (width > room && room > 0) {
+        font.lfHeight = static_cast<LONG>(static_cast<long long>(font.lfHeight) * room / width);
+        SelectObject(item->hDC, oldFont);
+        DeleteObject(bold);
+        bold = CreateFontIndirectW(&font);
+        oldFont = SelectObject(item->hDC, bold);
+    }
     SetTextColor(item->hDC, colour);
     SetBkMode(item->hDC, TRANSPARENT);
-    DrawTextW(item->hDC, look.word, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    DrawTextW(item->hDC, words, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     SelectObject(item->hDC, oldFont);
     DeleteObject(bold);
 }

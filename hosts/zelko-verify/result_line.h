@@ -24,4 +24,8 @@ const OutcomeLook &LookOf(Outcome outcome);
 // word is in dialogFont made bold and larger, so that it follows the DPI.
 void DrawResultLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, const Outcome *result);
 
+// The same line with other words in the outcome's mark and colour: the list
+// window's verdict.
+void DrawMarkedLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, Outcome outcome, const wchar_t *words);
+
 #endif

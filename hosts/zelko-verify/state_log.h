@@ -26,6 +26,18 @@
 //   closed                                every worker has finished
 //   abandoned                             a worker did not leave in time: the
 //                                         program ends without it
+// and from the list window:
+//   list FILES IMPROPER LISTPATH          the list is read: its files and its
+//                                         improperly formatted lines
+//   list-error REASON                     the list could not be read
+//   row STATUS NAME[<tab>REASON]          a file's result: ok, does-not-match,
+//                                         could-not-be-read (with the reason),
+//                                         missing or cancelled
+//   totals files N ok N mismatch N unreadable N missing N cancelled N improper N
+//   verdict TEXT                          the words the window shows
+//   copied NAME: RESULT                   a row copied to the clipboard
+//   finished                              the run's workers have all returned
+//   refused                               no window for the path (a message says why)
 #ifndef ZELKO_VERIFY_STATE_LOG_H
 #define ZELKO_VERIFY_STATE_LOG_H
 

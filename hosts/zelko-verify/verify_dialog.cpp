@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "closing.h"
 #include "library_name_windows.h"
+#include "list_file.h"
 #include "list_look_up.h"
 #include "pasted_digest.h"
 #include "path_text.h"
@@ -16,6 +18,8 @@
 #include "result_line.h"
 #include "state_log.h"
 #include "text_windows.h"
+#include "which_window.h"
+#include "window_icons.h"
 
 namespace {
 
@@ -23,9 +27,6 @@ const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
 // Posted at WM_INITDIALOG, and so handled once the dialog is on the screen.
 #define WM_WINDOW_SHOWN (WM_APP + 3)
-// Closing waits this long for the workers to leave CheckMD5; a read that
-// never returns (a vanished server) must not keep the program alive.
-constexpr DWORD CloseWait = 1000; // milliseconds
 
 struct Window {
     HWND dialog = nullptr;
@@ -44,7 +45,7 @@ struct Window {
     std::wstring lookedUpFile;     // the file whose lists were last read
     bool expectedFromList = false; // the expected box holds a list's digest
     bool settingExpected = false;  // the box changes by our hand, not the user's
-    HICON icons[2] = {};           // the window's, large and small
+    WindowIcons icons;
 };
 
 HWND Item(Window *window, int id)
@@ -206,9 +207,18 @@ bool FilePath(Window *window, std::wstring *path)
     return !file.empty() && FullPath(file, path);
 }
 
+void CloseWindow(Window *window);
+
 void ChooseFile(Window *window, const std::wstring &file)
 {
+    // A check list opens in the list window instead; the program decides
+    // there, off any window, what the path is.
     const std::wstring unquoted = UnquotedPath(file);
+    if (NamedLikeList(unquoted)) {
+        OpenNext(unquoted);
+        CloseWindow(window);
+        return;
+    }
     std::wstring path;
     SetFileText(window, FullPath(unquoted, &path) ? path : unquoted);
     ClearResult(window);
@@ -409,21 +419,14 @@ void CloseWindow(Window *window)
     LogState("hidden");
     for (Run *run = window->runs; run != nullptr; run = run->next)
         RequestCancel(run);
-    const ULONGLONG deadline = GetTickCount64() + CloseWait;
-    auto left = [deadline]() {
-        const ULONGLONG now = GetTickCount64();
-        return static_cast<DWORD>(now < deadline ? deadline - now : 0);
-    };
-    bool ended = true;
+    std::vector<HANDLE> threads;
     for (Run *run = window->runs; run != nullptr; run = run->next)
-        ended = WaitForSingleObject(run->thread, left()) == WAIT_OBJECT_0 && ended;
-    for (LookUp *lookUp : window->lookUps)
-        ended = (lookUp->thread == nullptr || WaitForSingleObject(lookUp->thread, left()) == WAIT_OBJECT_0) && ended;
-    if (!ended) {
-        LogState("abandoned");
-        CloseStateLog();
-        ExitProcess(0);
+        threads.push_back(run->thread);
+    for (LookUp *lookUp : window->lookUps) {
+        if (lookUp->thread != nullptr)
+            threads.push_back(lookUp->thread);
     }
+    AwaitOrAbandon(threads);
     while (window->runs != nullptr)
         FinishRun(window, window->runs);
     for (LookUp *lookUp : window->lookUps) {
@@ -444,20 +447,9 @@ void DrawResult(Window *window, const DRAWITEMSTRUCT *item)
     DrawResultLine(item, font, window->resultShown ? &window->result : nullptr);
 }
 
-void SetIcons(Window *window)
-{
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const int sizes[2] = {LIM_LARGE, LIM_SMALL};
-    const WPARAM kinds[2] = {ICON_BIG, ICON_SMALL};
-    for (int i = 0; i < 2; i++) {
-        if (SUCCEEDED(LoadIconMetric(instance, MAKEINTRESOURCEW(IDI_ZELKO_VERIFY), sizes[i], &window->icons[i])))
-            SendMessageW(window->dialog, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(window->icons[i]));
-    }
-}
-
 void OnInit(Window *window)
 {
-    SetIcons(window);
+    SetWindowIcons(window->dialog, &window->icons);
     SendMessageW(Item(window, IDC_PROGRESS), PBM_SETRANGE32, 0, BarRange);
     // Its text lines up with the static text above it.
     SendMessageW(Item(window, IDC_ACTUAL), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
@@ -589,8 +581,5 @@ void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const 
     window.initialFile = file;
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_VERIFY), nullptr, VerifyDialogProc,
                     reinterpret_cast<LPARAM>(&window));
-    for (HICON icon : window.icons) {
-        if (icon != nullptr)
-            DestroyIcon(icon);
-    }
+    DestroyWindowIcons(&window.icons);
 }

@@ -7,10 +7,8 @@
 # (the folder for logs, screenshots and the prefix) and files_root (removed
 # at the end), and may set rest_on (the control the pointer rests on).
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok: $1"; }
-fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/tally.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine.sh"
 
 # A prefix of the test's own: the settings below are not for the other tests.
 export ZELKO_WINEPREFIX="$out/wineprefix" WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
@@ -42,9 +40,6 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f > /
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wineserver -w
-
-# wine shows the Linux root as drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 now_ms() { date +%s%3N; }
 

@@ -1,0 +1,42 @@
+// A check list read for the list window: its files, with names taken
+// relative to the list's own folder, and its improperly formatted lines
+// counted as md5sum counts them. Every form that zelko-check reads, with or
+// without a UTF-8 byte-order mark, with or without carriage returns.
+#ifndef ZELKO_VERIFY_LIST_FILE_H
+#define ZELKO_VERIFY_LIST_FILE_H
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct ListedFile {
+    std::wstring name;  // as the list gives it
+    std::wstring path;  // full; a relative name is taken from the list's folder
+    std::string digest; // 32 hexadecimal digits
+};
+
+struct CheckListContent {
+    std::vector<ListedFile> files;
+    uint64_t improperLines = 0;
+};
+
+// False, with the system's reason, when the list cannot be read.
+bool ReadCheckList(const std::wstring &listPath, CheckListContent *content, DWORD *error);
+
+// A listed name as the window shows it: lists written on Linux are UTF-8,
+// others are in the ANSI code page.
+std::wstring ListedName(const std::string &bytes);
+
+// The names that say "check list": *.md5, *.md5sum, *.md5sums, MD5SUMS and
+// md5sums.txt, in any case.
+bool NamedLikeList(const std::wstring &path);
+
+// Content that is a check list and nothing else: a file of at most
+// 1 MiB whose lines are all entries, comments or blank lines,
+// with one entry at least.
+bool ParsesAsList(const std::wstring &path);
+
+#endif

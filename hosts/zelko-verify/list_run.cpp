@@ -1,0 +1,146 @@
+#include "list_run.h"
+
+#include "file_check.h"
+#include "library_name_windows.h"
+#include "text_windows.h"
+
+namespace {
+
+struct FileProgress {
+    ListRun *run;
+    FileRecord *file;
+};
+
+bool ZELKO_PROGRESS_CONVENTION OnFileProgress(void *object, int32_t perMille)
+{
+    const FileProgress *progress = static_cast<const FileProgress *>(object);
+    InterlockedExchange(&progress->file->perMille, perMille);
+    return true;
+}
+
+bool StopOnCancel(void *object)
+{
+    return ListRunCancelled(static_cast<FileProgress *>(object)->run);
+}
+
+void Publish(FileRecord *file, FileStatus status, const std::wstring &reason = std::wstring())
+{
+    file->reason = reason;
+    InterlockedExchange(&file->status, static_cast<LONG>(status));
+}
+
+FileStatus StatusOf(FileState state)
+{
+    switch (state) {
+    case FileState::Matches: return FileStatus::Ok;
+    case FileState::DoesNotMatch: return FileStatus::DoesNotMatch;
+    case FileState::Unreadable: return FileStatus::CouldNotBeRead;
+    case FileState::Missing: return FileStatus::Missing;
+    case FileState::Stopped: return FileStatus::Cancelled;
+    }
+    return FileStatus::CouldNotBeRead;
+}
+
+// The kit decides; the window only words a folder's reason as a person
+// who has never seen a directory reads it.
+void VerifyFile(ListRun *run, FileRecord *file)
+{
+    FileCheck check;
+    std::string reason;
+    if (!ActiveCodePageName(LibraryName(file->listed.path), &check.libraryName, &reason)) {
+        Publish(file, FileStatus::CouldNotBeRead, WideFromUtf8(reason));
+        return;
+    }
+    Publish(file, FileStatus::Verifying);
+    FileProgress progress = {run, file};
+    check.checkMD5 = run->checkMD5;
+    check.expected = file->listed.digest;
+    check.method = OnFileProgress;
+    check.object = &progress;
+    check.stopRequested = StopOnCancel;
+    check.stopObject = &progress;
+    const FileVerdict verdict = CheckFile(check);
+    const FileStatus status = StatusOf(verdict.state);
+    if (status == FileStatus::CouldNotBeRead && file->isFolder)
+        Publish(file, status, L"It is a folder, not a file.");
+    else
+        Publish(file, status, WideFromUtf8(verdict.reason));
+}
+
+DWORD WINAPI Worker(void *parameter)
+{
+    ListRun *run = static_cast<ListRun *>(parameter);
+    const LONG count = static_cast<LONG>(run->files.size());
+    while (!ListRunCancelled(run)) {
+        const LONG next = InterlockedIncrement(&run->nextFile) - 1;
+        if (next >= count)
+            break;
+        VerifyFile(run, &run->files[static_cast<size_t>(next)]);
+    }
+    return 0;
+}
+
+void LoadList(ListRun *run)
+{
+    CheckListContent content;
+    run->listRead = ReadCheckList(run->listPath, &content, &run->listError);
+    run->improperLines = content.improperLines;
+    run->files.resize(content.files.size());
+    for (size_t i = 0; i < content.files.size(); i++) {
+        FileRecord &file = run->files[i];
+        file.listed = content.files[i];
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExW(LiteralName(file.listed.path).c_str(), GetFileExInfoStandard, &data)) {
+            file.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            file.size = file.isFolder ? 0 : static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 |
+                                                                 data.nFileSizeLow);
+            run->totalBytes += file.size;
+        }
+    }
+}
+
+DWORD WINAPI RunList(void *parameter)
+{
+    ListRun *run = static_cast<ListRun *>(parameter);
+    LoadList(run);
+    PostMessageW(run->window, WM_LIST_LOADED, 0, reinterpret_cast<LPARAM>(run));
+
+    // This thread is one of the workers; the others join it.
+    std::vector<HANDLE> others;
+    for (unsigned i = 1; i < run->jobs && i < run->files.size(); i++) {
+        const HANDLE thread = CreateThread(nullptr, 0, Worker, run, 0, nullptr);
+        if (thread != nullptr)
+            others.push_back(thread);
+    }
+    Worker(run);
+    for (HANDLE thread : others) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    PostMessageW(run->window, WM_LIST_FINISHED, 0, reinterpret_cast<LPARAM>(run));
+    return 0;
+}
+
+} // namespace
+
+bool StartListRun(ListRun *run)
+{
+    run->startTick = GetTickCount64();
+    run->thread = CreateThread(nullptr, 0, RunList, run, 0, nullptr);
+    return run->thread != nullptr;
+}
+
+void CancelListRun(ListRun *run)
+{
+    InterlockedExchange(&run->cancelRequested, 1);
+}
+
+bool ListRunCancelled(ListRun *run)
+{
+    return InterlockedCompareExchange(&run->cancelRequested, 0, 0) != 0;
+}
+
+FileStatus StatusOf(const FileRecord &file)
+{
+    return static_cast<FileStatus>(InterlockedCompareExchange(const_cast<volatile LONG *>(&file.status), 0, 0));
+}

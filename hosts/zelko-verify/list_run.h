@@ -1,0 +1,71 @@
+// The files of one check list verified on several worker threads at once,
+// as zelko-check -j does, and how the window follows them.
+//
+// The workers post nothing per file or per progress call: each stores its
+// file's progress and status in the file's record, and the window reads the
+// records every ProgressInterval on a timer. WM_TIMER is made only when no
+// other message waits, so a Cancel click is never queued behind progress,
+// however many files end or however often the library reports. Only the
+// end of loading and the end of the run are posted.
+#ifndef ZELKO_VERIFY_LIST_RUN_H
+#define ZELKO_VERIFY_LIST_RUN_H
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "list_file.h"
+#include "verify_run.h"
+
+// Posted to the window: lParam is the ListRun.
+#define WM_LIST_LOADED (WM_APP + 11)
+#define WM_LIST_FINISHED (WM_APP + 12)
+
+enum class FileStatus : LONG { Pending, Verifying, Ok, DoesNotMatch, CouldNotBeRead, Missing, Cancelled };
+
+struct FileRecord {
+    ListedFile listed;
+    int64_t size = -1; // -1 when the file was not found
+    bool isFolder = false;
+    // Written by the worker that verifies the file: reason first, then
+    // status, which publishes it.
+    std::wstring reason; // why the file could not be read
+    volatile LONG status = static_cast<LONG>(FileStatus::Pending);
+    volatile LONG perMille = -1; // the latest progress call; -1 before the first
+};
+
+struct ListRun {
+    // Set by the window before the run starts, then only read.
+    HWND window = nullptr;
+    ZelkoCheckMD5Function checkMD5 = nullptr;
+    std::wstring listPath;
+    unsigned jobs = 1;
+    ULONGLONG startTick = 0;
+
+    // Written by the run's thread before it posts WM_LIST_LOADED, then only read.
+    bool listRead = false;
+    DWORD listError = 0; // why not
+    std::vector<FileRecord> files;
+    uint64_t improperLines = 0;
+    int64_t totalBytes = 0;
+
+    volatile LONG cancelRequested = 0;
+    volatile LONG nextFile = 0; // the next file that no worker has taken
+    HANDLE thread = nullptr;
+};
+
+// Starts the run's thread, which reads the list, then verifies its files
+// on run->jobs workers; false when no thread could be made.
+bool StartListRun(ListRun *run);
+
+// Every running call answers false at its next progress call, and no
+// worker takes another file.
+void CancelListRun(ListRun *run);
+bool ListRunCancelled(ListRun *run);
+
+FileStatus StatusOf(const FileRecord &file);
+
+#endif

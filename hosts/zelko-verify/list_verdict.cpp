@@ -1,0 +1,67 @@
+#include "list_verdict.h"
+
+namespace {
+
+std::wstring Files(size_t count)
+{
+    return std::to_wstring(count) + (count == 1 ? L" file" : L" files");
+}
+
+// "1 is missing", "3 are missing"; the first part of a verdict says
+// "N of M files" instead.
+std::wstring Part(bool first, size_t count, size_t files, const wchar_t *one, const wchar_t *many)
+{
+    std::wstring text = first ? std::to_wstring(count) + L" of " + Files(files) : std::to_wstring(count);
+    return text + L" " + (count == 1 ? one : many);
+}
+
+// The problems found, worst first: "2 of 12 files do not match, 1 is missing".
+// With named false, the first part too says only "2 do not match".
+std::wstring Problems(const ListCounts &counts, bool named)
+{
+    std::wstring problems;
+    auto add = [&](size_t count, const wchar_t *one, const wchar_t *many) {
+        if (count == 0)
+            return;
+        problems += (problems.empty() ? L"" : L", ") + Part(named && problems.empty(), count, counts.files, one, many);
+    };
+    add(counts.doNotMatch, L"does not match", L"do not match");
+    add(counts.couldNotBeRead, L"could not be read", L"could not be read");
+    add(counts.missing, L"is missing", L"are missing");
+    return problems;
+}
+
+} // namespace
+
+ListVerdict VerdictOf(const ListCounts &counts)
+{
+    if (counts.files == 0)
+        return {L"The list names no file to verify", Outcome::CouldNotBeRead};
+    if (counts.cancelled != 0) {
+        const size_t verified = counts.files - counts.cancelled;
+        const std::wstring problems = Problems(counts, false);
+        return {L"Cancelled after " + std::to_wstring(verified) + L" of " + Files(counts.files) +
+                    (problems.empty() ? L"" : L": " + problems),
+                Outcome::Cancelled};
+    }
+    if (counts.ok == counts.files)
+        return {counts.files == 1 ? L"The file is OK" : L"All " + Files(counts.files) + L" are OK", Outcome::Verified};
+    return {Problems(counts, true), counts.doNotMatch != 0 ? Outcome::DoesNotMatch : Outcome::CouldNotBeRead};
+}
+
+std::wstring CountsText(const ListCounts &counts)
+{
+    const wchar_t *gap = L"      ";
+    return L"OK: " + std::to_wstring(counts.ok) + gap + L"Do not match: " + std::to_wstring(counts.doNotMatch) + gap +
+           L"Could not be read: " + std::to_wstring(counts.couldNotBeRead) + gap + L"Missing: " +
+           std::to_wstring(counts.missing);
+}
+
+std::wstring ImproperLinesText(uint64_t improperLines)
+{
+    if (improperLines == 0)
+        return std::wstring();
+    return std::to_wstring(improperLines) +
+           (improperLines == 1 ? L" line of the list is improperly formatted and was skipped"
+                               : L" lines of the list are improperly formatted and were skipped");
+}

@@ -1,0 +1,259 @@
+// The list window's parts that need no window, tested under wine: reading
+// a check list, which window a path opens, and the words of the verdict.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "list_file.h"
+#include "list_verdict.h"
+#include "which_window.h"
+
+namespace {
+
+const std::string A = "9e107d9d372bb6826bd81d3542a419d6";
+const std::string B = "e4d909c290d0fb1ca068ffaddf22cbd0";
+const std::string Bom = "\xEF\xBB\xBF";
+
+// A folder of the test's own, with files written into it.
+class Folder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder_ = std::wstring(temp) + L"zelko-list-test-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    }
+    void TearDown() override
+    {
+        for (auto path = made_.rbegin(); path != made_.rend(); ++path) {
+            if (!DeleteFileW(path->c_str()))
+                RemoveDirectoryW(path->c_str());
+        }
+        RemoveDirectoryW(folder_.c_str());
+    }
+    std::wstring Write(const std::wstring &name, const std::string &content)
+    {
+        const std::wstring path = folder_ + name;
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+        CloseHandle(file);
+        made_.push_back(path);
+        return path;
+    }
+    std::wstring MakeFolder(const std::wstring &name)
+    {
+        const std::wstring path = folder_ + name;
+        EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+        made_.push_back(path);
+        return path;
+    }
+    std::wstring folder_;
+    std::vector<std::wstring> made_;
+};
+
+struct Listed {
+    const wchar_t *name; // as the row shows it
+    const wchar_t *path; // below the list's folder
+    std::string digest;
+};
+
+struct ListCase {
+    const char *name;
+    std::string content;
+    std::vector<Listed> files;
+    uint64_t improper;
+};
+
+const ListCase ListCases[] = {
+    {"Md5sumForm", A + "  setup.exe\n" + B + " *readme.txt\n",
+     {{L"setup.exe", L"setup.exe", A}, {L"readme.txt", L"readme.txt", B}}, 0},
+    {"CarriageReturns", A + "  setup.exe\r\n" + B + "  readme.txt\r\n",
+     {{L"setup.exe", L"setup.exe", A}, {L"readme.txt", L"readme.txt", B}}, 0},
+    {"ByteOrderMark", Bom + A + "  setup.exe\n", {{L"setup.exe", L"setup.exe", A}}, 0},
+    {"ByteOrderMarkBeforeTagsWithCarriageReturns", Bom + "MD5 (a b.bin) = " + A + "\r\nMD5 (c.bin) = " + B + "\r\n",
+     {{L"a b.bin", L"a b.bin", A}, {L"c.bin", L"c.bin", B}}, 0},
+    {"ByteOrderMarkOnALaterLineIsImproper", A + "  setup.exe\n" + Bom + B + "  readme.txt\n",
+     {{L"setup.exe", L"setup.exe", A}}, 1},
+    {"ReversedForm", A + " setup.exe\n", {{L"setup.exe", L"setup.exe", A}}, 0},
+    {"ImproperLinesCountedCommentsAndBlanksNot",
+     "# made by hand\n\nnot a checksum line\n" + A + "\n" + B + "  readme.txt\n   \n",
+     {{L"readme.txt", L"readme.txt", B}}, 3},
+    {"SubfolderAndDotSlashFromTheListsFolder", A + "  docs/guide.pdf\n" + B + "  ./old/../notes.txt\n",
+     {{L"docs/guide.pdf", L"docs\\guide.pdf", A}, {L"./old/../notes.txt", L"notes.txt", B}}, 0},
+    {"EscapedName", "\\" + A + "  a\\\\b.bin\n", {{L"a\\b.bin", L"a\\b.bin", A}}, 0},
+    {"Utf8Name", A + "  \xc3\x9c" "bersicht.pdf\n", {{L"\u00dcbersicht.pdf", L"\u00dcbersicht.pdf", A}}, 0},
+    {"NoEntry", "nothing here\n", {}, 1},
+    {"Empty", "", {}, 0},
+};
+
+class ListReading : public Folder, public testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListReading, GivesItsFilesFromTheListsFolderAndCountsImproperLines)
+{
+    const std::wstring list = Write(L"MD5SUMS", GetParam().content);
+    CheckListContent content;
+    DWORD error = 0;
+    ASSERT_TRUE(ReadCheckList(list, &content, &error));
+    ASSERT_EQ(content.files.size(), GetParam().files.size());
+    for (size_t i = 0; i < content.files.size(); i++) {
+        EXPECT_EQ(content.files[i].name, GetParam().files[i].name) << i;
+        EXPECT_EQ(content.files[i].path, folder_ + GetParam().files[i].path) << i;
+        EXPECT_EQ(content.files[i].digest, GetParam().files[i].digest) << i;
+    }
+    EXPECT_EQ(content.improperLines, GetParam().improper);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ListReading, testing::ValuesIn(ListCases),
+                         [](const testing::TestParamInfo<ListCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Folder, AnAbsoluteNameIsTakenAsItIs)
+{
+    const std::wstring list = Write(L"MD5SUMS", A + "  C:/downloads/setup.exe\n");
+    CheckListContent content;
+    DWORD error = 0;
+    ASSERT_TRUE(ReadCheckList(list, &content, &error));
+    ASSERT_EQ(content.files.size(), 1u);
+    EXPECT_EQ(content.files[0].path, L"C:\\downloads\\setup.exe");
+}
+
+TEST_F(Folder, AMissingListIsRefusedWithItsReason)
+{
+    CheckListContent content;
+    DWORD error = 0;
+    EXPECT_FALSE(ReadCheckList(folder_ + L"MD5SUMS", &content, &error));
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+struct NameCase {
+    const wchar_t *name;
+    bool list;
+};
+
+const NameCase NameCases[] = {
+    {L"MD5SUMS", true},        {L"md5sums", true},          {L"md5sums.txt", true},   {L"setup.exe.md5", true},
+    {L"SETUP.EXE.MD5", true},  {L"release.md5sum", true},   {L"release.md5sums", true}, {L"setup.md5.txt", false},
+    {L"md5.exe", false},       {L"SHA256SUMS", false},      {L"notes.txt", false},    {L"md5", false},
+};
+
+TEST(ListNames, SayCheckListOrNot)
+{
+    for (const NameCase &name : NameCases)
+        EXPECT_EQ(NamedLikeList(std::wstring(L"C:\\downloads\\") + name.name), name.list) << name.name;
+}
+
+struct ChoiceCase {
+    const char *name;
+    std::vector<std::pair<const wchar_t *, std::string>> files; // written in the folder
+    const wchar_t *opened; // what is opened: a file (in quotes: its path in quotes), or L"" for the folder
+    WindowKind kind;
+    const wchar_t *path; // the path the window gets; null for a refusal
+};
+
+const ChoiceCase ChoiceCases[] = {
+    {"ListByName", {{L"setup.exe.md5", A + "  setup.exe\n"}}, L"setup.exe.md5", WindowKind::List, L"setup.exe.md5"},
+    {"ListByNameWithImproperLines", {{L"MD5SUMS", "junk\n" + A + "  setup.exe\n"}}, L"MD5SUMS", WindowKind::List,
+     L"MD5SUMS"},
+    {"ListByContent", {{L"release.txt", Bom + "MD5 (setup.exe) = " + A + "\r\n"}}, L"release.txt", WindowKind::List,
+     L"release.txt"},
+    {"ContentWithAnImproperLineIsNoList", {{L"release.txt", A + "  setup.exe\nsee the notes\n"}}, L"release.txt",
+     WindowKind::SingleFile, L"release.txt"},
+    {"TextIsNoList", {{L"notes.txt", "Release notes\n"}}, L"notes.txt", WindowKind::SingleFile, L"notes.txt"},
+    {"LargeFileIsNotReadToGuess", {{L"big.bin", A + "  setup.exe\n" + std::string(2 * 1024 * 1024, '#')}},
+     L"big.bin", WindowKind::SingleFile, L"big.bin"},
+    {"DigestAloneIsItsFilesDigest", {{L"setup.exe", "x"}, {L"setup.exe.md5", A + "\r\n"}}, L"setup.exe.md5",
+     WindowKind::SingleFile, L"setup.exe"},
+    {"DigestAloneWithoutItsFileIsAList", {{L"setup.exe.md5", A + "\n"}}, L"setup.exe.md5", WindowKind::List,
+     L"setup.exe.md5"},
+    {"MissingPathGoesToTheDialog", {}, L"gone.exe", WindowKind::SingleFile, L"gone.exe"},
+    {"QuotedListByName", {{L"MD5SUMS", A + "  setup.exe\n"}}, L"\"MD5SUMS\"", WindowKind::List, L"MD5SUMS"},
+    {"FolderWithOneList", {{L"setup.exe", "x"}, {L"MD5SUMS", A + "  setup.exe\n"}}, L"", WindowKind::List, L"MD5SUMS"},
+    {"FolderWithNoList", {{L"setup.exe", "x"}}, L"", WindowKind::Refused, nullptr},
+    {"FolderWithTwoLists", {{L"MD5SUMS", A + "  a\n"}, {L"b.md5", A + "  b\n"}}, L"", WindowKind::Refused, nullptr},
+};
+
+class Choice : public Folder, public testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(Choice, OpensTheRightWindow)
+{
+    for (const auto &file : GetParam().files)
+        Write(file.first, file.second);
+    // A name in quotes stands for the whole path in quotes.
+    const std::wstring name = GetParam().opened;
+    const std::wstring opened = name[0] == L'"' ? L"\"" + folder_ + name.substr(1) : folder_ + name;
+    const WindowChoice choice = ChooseWindow(GetParam().opened[0] == L'\0' ? folder_.substr(0, folder_.size() - 1)
+                                                                           : opened);
+    EXPECT_EQ(choice.kind, GetParam().kind);
+    if (GetParam().path != nullptr) {
+        EXPECT_EQ(choice.path, folder_ + GetParam().path);
+    } else {
+        EXPECT_NE(choice.message.find(GetParam().files.size() > 1 ? L"holds 2 check lists" : L"holds no check list"),
+                  std::wstring::npos)
+            << choice.message.c_str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Choice, testing::ValuesIn(ChoiceCases),
+                         [](const testing::TestParamInfo<ChoiceCase> &info) { return std::string(info.param.name); });
+
+struct VerdictCase {
+    const char *name;
+    ListCounts counts; // files, ok, doNotMatch, couldNotBeRead, missing, cancelled
+    const wchar_t *text;
+    Outcome look;
+};
+
+ListCounts Counts(size_t files, size_t ok, size_t doNotMatch, size_t couldNotBeRead, size_t missing, size_t cancelled)
+{
+    ListCounts counts;
+    counts.files = files;
+    counts.ok = ok;
+    counts.doNotMatch = doNotMatch;
+    counts.couldNotBeRead = couldNotBeRead;
+    counts.missing = missing;
+    counts.cancelled = cancelled;
+    return counts;
+}
+
+const VerdictCase VerdictCases[] = {
+    {"AllOk", Counts(12, 12, 0, 0, 0, 0), L"All 12 files are OK", Outcome::Verified},
+    {"TheOneFileOk", Counts(1, 1, 0, 0, 0, 0), L"The file is OK", Outcome::Verified},
+    {"TwoDoNotMatch", Counts(12, 10, 2, 0, 0, 0), L"2 of 12 files do not match", Outcome::DoesNotMatch},
+    {"OneDoesNotMatch", Counts(12, 11, 1, 0, 0, 0), L"1 of 12 files does not match", Outcome::DoesNotMatch},
+    {"TheOneFileDoesNotMatch", Counts(1, 0, 1, 0, 0, 0), L"1 of 1 file does not match", Outcome::DoesNotMatch},
+    {"MismatchFirstThenTheOthers", Counts(300, 291, 3, 2, 4, 0),
+     L"3 of 300 files do not match, 2 could not be read, 4 are missing", Outcome::DoesNotMatch},
+    {"UnreadableAndMissing", Counts(12, 8, 0, 1, 3, 0), L"1 of 12 files could not be read, 3 are missing",
+     Outcome::CouldNotBeRead},
+    {"OneMissing", Counts(12, 11, 0, 0, 1, 0), L"1 of 12 files is missing", Outcome::CouldNotBeRead},
+    {"CancelledWithProblems", Counts(300, 182, 2, 0, 1, 115),
+     L"Cancelled after 185 of 300 files: 2 do not match, 1 is missing", Outcome::Cancelled},
+    {"CancelledBeforeAny", Counts(3, 0, 0, 0, 0, 3), L"Cancelled after 0 of 3 files", Outcome::Cancelled},
+    {"NoFile", Counts(0, 0, 0, 0, 0, 0), L"The list names no file to verify", Outcome::CouldNotBeRead},
+};
+
+class Verdict : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(Verdict, ReadsAtAGlance)
+{
+    const ListVerdict verdict = VerdictOf(GetParam().counts);
+    EXPECT_EQ(verdict.text, GetParam().text);
+    EXPECT_EQ(verdict.look, GetParam().look);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, Verdict, testing::ValuesIn(VerdictCases),
+                         [](const testing::TestParamInfo<VerdictCase> &info) { return std::string(info.param.name); });
+
+TEST(ImproperLines, AreCountedInWords)
+{
+    EXPECT_EQ(ImproperLinesText(0), L"");
+    EXPECT_EQ(ImproperLinesText(1), L"1 line of the list is improperly formatted and was skipped");
+    EXPECT_EQ(ImproperLinesText(2), L"2 lines of the list are improperly formatted and were skipped");
+}
+
+} // namespace
