@@ -14,11 +14,14 @@
 #                   installed ZELKO.dll), a .md5 opened as Explorer opens
 #                   it, MD5SUMS and a folder through "Verify all with ZELKO",
 #                   each starting the installed zelko-verify.exe with that
-#                   path; uninstalled, the registry and files as before
+#                   path, the three lists in the list window (its log and
+#                   its title on the screen); uninstalled, the registry and
+#                   files as before
 #   per-machine     ALLUSERS=1 ADDTOPATH=1: Program Files, the machine's
 #                   classes and PATH; the verb beside wine's explorer (the
 #                   README's picture); a .md5 opened by wine start, which
-#                   reads the machine's classes; the lower version refused;
+#                   reads the machine's classes, in the list window; the
+#                   lower version refused;
 #                   uninstalled, all as before
 #   owned           a .md5 type of another program's: left to it, ours
 #                   among its Open with programs only
@@ -308,6 +311,18 @@ started() {
   done
   fail "$1: no ${*:2} running (last seen: '${arguments:-nothing}')"
 }
+# lists CASE LIST TITLE: the list window has read LIST, its one file OK,
+# and shows on the screen under TITLE.
+lists() {
+  local line
+  line=$(printf 'list 1 0 %s' "$2" | sed 's/[][\\.*^$()+?{}|]/\\&/g')
+  if wait_for "$log" "^$line\$" 30 && wait_for "$log" '^verdict The file is OK$' 30 &&
+     find_window "^$3 — ZELKO Verify\$" 10 > /dev/null; then
+    pass "$1: the list window \"$3 — ZELKO Verify\" checks $2, its file OK"
+  else
+    fail "$1: no list window for $2 ($(grep -E '^(list|verdict|refused)' "$log" | tr '\n' ' '))"
+  fi
+}
 close_window() {
   xdotool key Escape
   wait_for "$log" '^closed$' 10 || fail "$1: the window did not close"
@@ -375,19 +390,24 @@ fi
 # A .md5 opened as Explorer opens it: its type's ProgID, that one's open
 # verb (wine 8's start reads no per-user classes).
 progid=$(default_value "$classes\\.md5")
+rest_on=verdict
 if open_registered double-click "$(default_value "$classes\\$progid\\shell\\open\\command")" "$files/setup.exe.md5"; then
   started double-click "${user_folder}zelko-verify.exe" "$(windows_path "$files/setup.exe.md5")"
+  lists double-click "$(windows_path "$files/setup.exe.md5")" setup.exe.md5
   close_window double-click
 fi
 # MD5SUMS through its verb, and a folder through "Verify all with ZELKO".
 if open_registered md5sums "$(default_value "$classes\\*\\shell\\ZELKO.VerifyList\\command")" "$files/release/MD5SUMS"; then
   started md5sums "${user_folder}zelko-verify.exe" "$(windows_path "$files/release/MD5SUMS")"
+  lists md5sums "$(windows_path "$files/release/MD5SUMS")" MD5SUMS
   close_window md5sums
 fi
 if open_registered folder "$(default_value "$classes\\Directory\\shell\\ZELKO.VerifyAll\\command")" "$files/release"; then
   started folder "${user_folder}zelko-verify.exe" "$(windows_path "$files/release")"
+  lists folder "$(windows_path "$files/release/MD5SUMS")" MD5SUMS
   close_window folder
 fi
+rest_on=result
 
 status=$(run_msiexec uninstall /x "$product_code")
 if [ "$status" -eq 0 ] && differences=$(same_as before uninstalled); then
@@ -422,8 +442,11 @@ if open_registered explorer "$(default_value 'HKLM\Software\Classes\*\shell\ZELK
 fi
 # wine start opens a .md5 as Explorer does, from the machine's classes.
 program=start
+rest_on=verdict
 if open_window machine-double-click "$(windows_path "$files/setup.exe.md5")"; then
   started machine-double-click "${machine_folder}zelko-verify.exe" "$(windows_path "$files/setup.exe.md5")"
+  lists machine-double-click "$(windows_path "$files/setup.exe.md5")" setup.exe.md5
+  shot list-window
   close_window machine-double-click
 else
   fail "machine-double-click: wine start setup.exe.md5 opened no window"
