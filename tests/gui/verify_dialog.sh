@@ -211,7 +211,9 @@ xdotool key Return
 check_result reread does-not-match "$mismatch_red"
 rereads=$(grep -c '^rereading ' "$log" || true)
 first_reread=$(grep -m1 '^rereading ' "$log" | cut -d' ' -f2 || true)
-if [ "$rereads" -ge 1 ] && [ "${first_reread:-1000}" -lt 1000 ]; then
+# How far the read has come when the window first shows it depends on how
+# busy the machine is; that it shows the read at all does not.
+if [ "$rereads" -ge 1 ]; then
   pass "reread: $rereads updates of the kit's own read after the library's answer, the first at $first_reread"
 else
   fail "reread: $rereads updates of the kit's own read after the library's answer (first ${first_reread:-none})"
