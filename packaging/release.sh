@@ -2,6 +2,7 @@
 # Builds the release of this source tree and writes its files to RELEASE_DIR:
 #   ZELKO-<version>-windows.zip        x86/ and x64/ SDKs, header, guide, license
 #   ZELKO-<version>-windows-symbols.zip  each DLL's ZELKO.dll.debug
+#   ZELKO-<version>-x86.msi, -x64.msi  the installers (installer/)
 #   libzelko0_<debian version>_<arch>.deb, libzelko-dev_..., zelko-check_...
 #   SHA256SUMS, MD5SUMS                 the checksums of the files above
 # Each of the presets native, win32 and win64 is configured afresh in
@@ -63,6 +64,8 @@ mkdir -p "$symbols/x86/bin" "$symbols/x64/bin"
 cp "$build_root/win32/ZELKO.dll.debug" "$symbols/x86/bin/"
 cp "$build_root/win64/ZELKO.dll.debug" "$symbols/x64/bin/"
 packaging/make_zip.sh "$symbols" "$release/ZELKO-$version-windows-symbols.zip"
+# Each Windows build makes its processor's installer.
+cp "$build_root/win32/packages/ZELKO-$version-x86.msi" "$build_root/win64/packages/ZELKO-$version-x64.msi" "$release/"
 
 packaging/make_debs.sh "$build_root/native" "$release"
 

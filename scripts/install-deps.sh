@@ -21,6 +21,8 @@ packages=(
   # strace injects read errors into the tool and md5sum alike; python3 runs
   # the differential fuzzer of zelko-check.
   strace python3
+  # The MSI packages: wixl builds them, msibuild and msiinfo edit and read them.
+  msitools wixl
 )
 
 as_root() {
