@@ -17,15 +17,17 @@ int Descriptor(const HeldFile &file)
     return static_cast<int>(file.handle);
 }
 
+// The descriptor as a name. It is looked up in the calling thread's own
+// descriptor table, which a thread may have apart from the process's.
 std::string ProcName(int fd)
 {
-    return "/proc/self/fd/" + std::to_string(fd);
+    return "/proc/thread-self/fd/" + std::to_string(fd);
 }
 
 // Where it can, the host holds a path descriptor: it keeps the file itself
 // for the cost of a lookup, opens none of its contents (so it neither reads
 // nor wakes a FIFO) and needs no mode changed. What is read after a false
-// answer is then that same file, opened again through /proc/self/fd
+// answer is then that same file, opened again through /proc/thread-self/fd
 // whatever became of its name. Without /proc the file is held open for
 // reading instead. Decided once, on the first file.
 bool HoldsByPath()

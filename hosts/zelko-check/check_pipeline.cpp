@@ -28,7 +28,8 @@ bool ZELKO_PROGRESS_CONVENTION OnFileProgress(void *object, int32_t perMille)
 CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver,
                              Delivered delivered, void *context)
     : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
-      slots_(new Slot[ReadAhead]), openAhead_(jobs == 1 ? FilesToOpenAhead(jobs) : 0)
+      slots_(static_cast<Slot *>(::operator new(sizeof(Slot) * ReadAhead, std::align_val_t(alignof(Slot))))),
+      openAhead_(jobs == 1 ? FilesToOpenAhead(jobs) : 0)
 {
     for (unsigned i = 0; i < jobs; i++)
         workers_.emplace_back(&CheckPipeline::Work, this);
@@ -40,6 +41,10 @@ CheckPipeline::~CheckPipeline()
     entryAdded_.Notify();
     for (std::thread &worker : workers_)
         worker.join();
+    const uint64_t made = added_.load() < ReadAhead ? added_.load() : ReadAhead;
+    for (uint64_t number = 0; number < made; number++)
+        slots_[number].~Slot();
+    ::operator delete(slots_, std::align_val_t(alignof(Slot)));
 }
 
 void CheckPipeline::AddFile(const std::string &name, const std::string &digest)
@@ -69,8 +74,10 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
     const uint64_t number = added_.load();
     if (number - delivered_.load() == ReadAhead)
         WaitUntilDelivered(number - ReadAhead + RefillSlots);
-    // The slot's last entry has been handed back: no other thread looks at
-    // it until the count below includes it.
+    // The slot's last entry has been handed back, or it has had none: no
+    // other thread looks at it until the count below includes it.
+    if (number < ReadAhead)
+        new (&slots_[number]) Slot;
     Slot &slot = slots_[number % ReadAhead];
     slot.entry = std::move(entry);
     slot.opened.store(Opened::Unopened);
@@ -130,6 +137,10 @@ void CheckPipeline::Work()
 {
     // Ctrl-C must reach the thread that reads the lists, to cut its read short.
     KeepInterruptFromThisThread();
+    // Files opened ahead are opened by the reader and closed here: they
+    // must be in one table.
+    if (openAhead_ == 0)
+        KeepFilesToThisThread();
     for (;;) {
         const uint64_t number = taken_.fetch_add(1);
         if (number + 1 >= takenAwaited_.load())

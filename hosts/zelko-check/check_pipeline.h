@@ -20,7 +20,7 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -108,7 +108,9 @@ private:
     const Deliver deliver_;
     const Delivered delivered_entries_;
     void *const context_;
-    const std::unique_ptr<Slot[]> slots_;
+    // Room for ReadAhead slots, each made when the first entry reaches it,
+    // so that a short list touches only the memory it uses.
+    Slot *const slots_;
     const uint64_t openAhead_;      // how many entries past the next one taken may be opened ahead
     uint64_t openedUpTo_ = 0;       // the reader's: entries before it are opened or taken
     // Each counter on a cache line of its own: the reader, the workers and

@@ -36,6 +36,10 @@ void CatchInterrupt();
 bool InterruptRequested();
 // For a thread other than the first: Ctrl-C is delivered elsewhere.
 void KeepInterruptFromThisThread();
+// For a thread that opens and closes its files itself: where the system
+// allows, what it opens from now on is its own, kept apart from the other
+// threads' so that their opens and closes do not wait on each other.
+void KeepFilesToThisThread();
 
 // The length in bytes of the character at `at` (at least 1), and whether it
 // can be printed as it stands.

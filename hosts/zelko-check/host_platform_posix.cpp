@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -226,6 +227,15 @@ void KeepInterruptFromThisThread()
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
     pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+}
+
+void KeepFilesToThisThread()
+{
+    // Threads that share a descriptor table take its one lock for every
+    // open and close, and reference-count every file they use; a table of
+    // its own (a copy of the shared one, the standard streams with it)
+    // spares the thread both. Without it the thread shares on.
+    unshare(CLONE_FILES);
 }
 
 size_t CharacterLength(const std::string &text, size_t at, bool *printable)

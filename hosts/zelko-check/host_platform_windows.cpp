@@ -146,6 +146,11 @@ void KeepInterruptFromThisThread()
     // The console's handler runs on a thread of its own.
 }
 
+void KeepFilesToThisThread()
+{
+    // A process has one handle table.
+}
+
 size_t CharacterLength(const std::string &text, size_t at, bool *printable)
 {
     // Text is UTF-8: a well-formed sequence that is no control character
