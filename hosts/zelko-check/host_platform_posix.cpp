@@ -235,7 +235,11 @@ void KeepFilesToThisThread()
     // open and close, and reference-count every file they use; a table of
     // its own (a copy of the shared one, the standard streams with it)
     // spares the thread both. Without it the thread shares on.
+#if !defined(__SANITIZE_THREAD__)
+    // (ThreadSanitizer takes a descriptor number for one file of the whole
+    // process: one number open in two tables would look to it like a race.)
     unshare(CLONE_FILES);
+#endif
 }
 
 size_t CharacterLength(const std::string &text, size_t at, bool *printable)
