@@ -27,15 +27,23 @@
 # Builds the native preset, and the Windows presets win32 and win64 where
 # their build folders are configured (`cmake --preset win32`); a Windows
 # preset that is not configured is skipped, and the run says so.
-# Usage: bench/run_benchmarks.sh [--quick] [--cpus LIST] [ROUNDS]
+# Usage: bench/run_benchmarks.sh [--quick] [--cpus LIST] [--parts NAMES] [ROUNDS]
 #   ROUNDS      at least 11 (the default); with --quick at least 3 (its default)
 #   --quick     3 rounds over smaller inputs (256 MiB, 16 x 16 MiB, 2,000 and
 #               10,000 small files, 100,000 entries): a few minutes, for a look
 #               while working, not for the figures
 #   --cpus LIST the processors to pin every run to (taskset -c LIST); by
 #               default the first 8 of those that this script may run on
+#   --parts NAMES  only these parts, comma-separated, of: engine, file (2 and
+#               the last), list (3), small (4 and 5), call, many
 set -euo pipefail
-usage() { echo "usage: $0 [--quick] [--cpus LIST] [ROUNDS]   (ROUNDS at least 11, or 3 with --quick)" >&2; exit 2; }
+usage() {
+  echo "usage: $0 [--quick] [--cpus LIST] [--parts engine,file,list,small,call,many] [ROUNDS]" \
+    "  (ROUNDS at least 11, or 3 with --quick)" >&2
+  exit 2
+}
+all_parts=engine,file,list,small,call,many
+parts=$all_parts
 quick=0
 cpus=
 while [ "$#" -gt 0 ]; do
@@ -43,11 +51,18 @@ while [ "$#" -gt 0 ]; do
     --quick) quick=1; shift ;;
     --cpus) [ "$#" -ge 2 ] || usage; cpus=$2; shift 2 ;;
     --cpus=*) cpus=${1#--cpus=}; shift ;;
+    --parts) [ "$#" -ge 2 ] || usage; parts=$2; shift 2 ;;
+    --parts=*) parts=${1#--parts=}; shift ;;
     -*) usage ;;
     *) break ;;
   esac
 done
 [ "$#" -le 1 ] || usage
+for part in ${parts//,/ }; do
+  [[ ",$all_parts," == *",$part,"* ]] || usage
+done
+# Whether part NAME is to run.
+wanted() { [[ ",$parts," == *",$1,"* ]]; }
 least_rounds=$((quick ? 3 : 11))
 rounds=${1:-$least_rounds}
 [[ "$rounds" =~ ^[0-9]+$ ]] && [ "$rounds" -ge "$least_rounds" ] || usage
@@ -199,6 +214,10 @@ echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc --all) processors ($(awk -F': ' 
 echo "every run pinned to $processors processors: taskset -c $cpus (zelko-check's default jobs there: $jobs)"
 echo "load average at the start (other work on the machine): $(cut -d' ' -f1-3 /proc/loadavg)"
 
+data=build/bench-data
+mkdir -p "$data"
+
+if wanted engine; then
 echo
 echo "== 1. Engine over 256 MiB in memory"
 engine() { # CONTESTANT ROUND
@@ -230,11 +249,12 @@ ratio_row "A/A: zelko beside itself" engine zelko-again zelko "$wall_column"
 for preset in "${windows[@]}"; do
   ratio_row "zelko of ZELKO.dll $preset (wine), beside OpenSSL" engine openssl "$preset" "$wall_column"
 done
+fi
+
+if wanted file; then
 
 echo
 echo "== 2. End to end, cached $big_mib MiB file"
-data=build/bench-data
-mkdir -p "$data"
 big_bytes=$((big_mib * 1048576))
 file="$root/$data/big-$big_mib-mib"
 [ -f "$file" ] && [ "$(stat -c %s "$file")" -eq "$big_bytes" ] || head -c "$big_bytes" /dev/urandom > "$file"
@@ -275,6 +295,7 @@ done
 echo "  system time ratios:"
 ratio_row "openssl md5 / libzelko.so" file openssl zelko "$system_column"
 ratio_row "md5sum / libzelko.so" file md5sum zelko "$system_column"
+fi
 
 tool=("$native/zelko-check" --no-progress)
 # LIST: LIST split into $jobs lists of consecutive lines, and LIST.parts,
@@ -319,6 +340,7 @@ list_rows() {
   ratio_row "A/A: zelko-check -c again / zelko-check -c" "$1" tool-again tool "$wall_column"
 }
 
+if wanted list; then
 echo
 echo "== 3. Check list of $list_files cached files of 16 MiB"
 list_dir="$root/$data/list"
@@ -335,9 +357,11 @@ md5sum "${list_parts[@]}" > "$list"
 split_list "$list"
 check_list_rounds list "$list" tool tool-j1 md5sum md5sum-parallel tool-again
 list_rows list 1.03
+fi
 
 # The small files: as many as the largest count needs, 4 KiB each, listed
 # by md5sum with their full names.
+if wanted small || wanted call || wanted many; then
 small_dir="$root/$data/small"
 small_list="$root/$data/small.md5"
 small_most=${small_counts[-1]}
@@ -348,20 +372,27 @@ if [ ! -f "$small_list" ] || [ "$(wc -l < "$small_list")" -lt "$small_most" ] ||
   head -c $((small_most * 4096)) /dev/urandom | split -b 4096 -a 6 -d - "$small_dir/f"
   find "$small_dir" -type f | sort | xargs md5sum > "$small_list"
 fi
-find "$small_dir" -type f -exec cat {} + > /dev/null
-
+fi
+# The parts keep the numbers of a whole run.
 part_number=4
+if wanted small; then
 for count in "${small_counts[@]}"; do
   echo
   echo "== $part_number. Check list of $(grouped "$count") cached files of 4 KiB"
   small="$root/$data/small-$count.md5"
   head -n "$count" "$small_list" > "$small"
+  # Cached again just before: the system may have let some go since.
+  cut -c35- "$small" | xargs cat > /dev/null
   split_list "$small"
   check_list_rounds "small-$count" "$small" tool tool-j1 md5sum md5sum-parallel tool-again
   list_rows "small-$count" 1.0
   part_number=$((part_number + 1))
 done
+else
+  part_number=$((part_number + ${#small_counts[@]}))
+fi
 
+if wanted call; then
 echo
 echo "== $part_number. One CheckMD5 call on a cached 4 KiB file, in the process"
 small_file=$(sed -n '1s/^[0-9a-f]*  //p' "$small_list")
@@ -382,8 +413,10 @@ call_row openssl "open, read, OpenSSL's EVP MD5, compare"
 echo "  speed ratios, median of per-round ratios (the peer's time over ours):"
 ratio_row "OpenSSL / CheckMD5" call openssl zelko "$wall_column" "target >= 0.9"
 ratio_row "A/A: CheckMD5 again / CheckMD5" call zelko-again zelko "$wall_column"
+fi
 part_number=$((part_number + 1))
 
+if wanted many; then
 echo
 echo "== $part_number. Check list of $(grouped "$many_entries") entries over $(grouped "$many_files") of those files"
 many="$root/$data/many-$many_entries.md5"
@@ -404,8 +437,10 @@ ratio_row "A/A: zelko-check -c again / zelko-check -c" many tool-again tool "$wa
 printf '  peak resident memory, medians: zelko-check %.0f KiB, md5sum %.0f KiB, largest md5sum of xargs -P %d %.0f KiB\n' \
   "$(median_of many tool "$peak_column")" "$(median_of many md5sum "$peak_column")" "$jobs" \
   "$(median_of many md5sum-parallel "$peak_column")"
+fi
 part_number=$((part_number + 1))
 
+if wanted file; then
 echo
 echo "== $part_number. Peak resident memory of the native host"
 printf '  medians: empty file %.0f KiB, %d MiB file %.0f KiB\n' "$(median_of file empty "$peak_column")" "$big_mib" \
@@ -415,5 +450,6 @@ growth=$(awk -v c="$peak_column" '$1 == "file" && $3 == "zelko" { f[$2] = $c } $
               END { for (r in f) print f[r] - e[r] }' "$results" | sort -g)
 printf '  %d MiB file above an empty file: median %.0f KiB, largest %d KiB   target <= 3584 KiB (3.5 MiB)\n' \
   "$big_mib" "$(quartiles <<<"$growth" | cut -d' ' -f1)" "$(tail -n 1 <<<"$growth")"
+fi
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -129,7 +129,6 @@ FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file)
         verdict.state = FileState::Matches;
     else
         verdict = ExplainFalseAnswer(check, file->file);
-    CloseFileToCheck(file);
     return verdict;
 }
 
@@ -137,5 +136,7 @@ FileVerdict CheckFile(const FileCheck &check)
 {
     FileToCheck file;
     OpenFileToCheck(check.libraryName, &file);
-    return CheckOpenedFile(check, &file);
+    const FileVerdict verdict = CheckOpenedFile(check, &file);
+    CloseFileToCheck(&file);
+    return verdict;
 }

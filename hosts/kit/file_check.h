@@ -55,14 +55,13 @@ struct FileToCheck {
     std::string reason; // why it could not be opened
 };
 
-// The first half of CheckFile, which a host may do ahead of the check on
-// another thread; the file stays held until CheckOpenedFile or
-// CloseFileToCheck.
+// CheckFile in three steps, so that a host may open files ahead of their
+// checks on another thread. The file stays held until CloseFileToCheck, on
+// the thread that opened it; CheckOpenedFile checks it on any thread that
+// shares that thread's descriptors, or on any at all where
+// HeldFilesReachOtherThreads.
 void OpenFileToCheck(const std::string &libraryName, FileToCheck *file);
-// The second half: checks the file that OpenFileToCheck opened under
-// check.libraryName, and lets it go.
 FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file);
-// Lets go of a file that will not be checked.
 void CloseFileToCheck(FileToCheck *file);
 
 // Opens and checks. All of these are safe to call on several threads at

@@ -13,7 +13,12 @@
 
 struct HeldFile {
     intptr_t handle;
+    intptr_t holder; // POSIX: the thread in whose descriptor table it is
 };
+
+// Whether a thread that keeps its descriptors apart from the others' can
+// still size and read a file that another thread holds; that one closes it.
+bool HeldFilesReachOtherThreads();
 
 enum class HeldOpen { Opened, Missing, Refused };
 

@@ -17,17 +17,17 @@ int Descriptor(const HeldFile &file)
     return static_cast<int>(file.handle);
 }
 
-// The descriptor as a name. It is looked up in the calling thread's own
-// descriptor table, which a thread may have apart from the process's.
-std::string ProcName(int fd)
+// The descriptor as a name, in the table of the thread that holds it: any
+// thread of the process can open it, whatever table it has itself.
+std::string ProcName(int fd, pid_t holder)
 {
-    return "/proc/thread-self/fd/" + std::to_string(fd);
+    return "/proc/self/task/" + std::to_string(holder) + "/fd/" + std::to_string(fd);
 }
 
 // Where it can, the host holds a path descriptor: it keeps the file itself
 // for the cost of a lookup, opens none of its contents (so it neither reads
 // nor wakes a FIFO) and needs no mode changed. What is read after a false
-// answer is then that same file, opened again through /proc/thread-self/fd
+// answer is then that same file, opened again through /proc/self/task/*/fd
 // whatever became of its name. Without /proc the file is held open for
 // reading instead. Decided once, on the first file.
 bool HoldsByPath()
@@ -36,7 +36,7 @@ bool HoldsByPath()
         const int root = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (root < 0)
             return false;
-        const int reopened = open(ProcName(root).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int reopened = open(ProcName(root, gettid()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         close(root);
         if (reopened < 0)
             return false;
@@ -47,6 +47,11 @@ bool HoldsByPath()
 }
 
 } // namespace
+
+bool HeldFilesReachOtherThreads()
+{
+    return HoldsByPath();
+}
 
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
@@ -84,13 +89,16 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
         return HeldOpen::Refused;
     }
     file->handle = fd;
+    file->holder = gettid();
     return HeldOpen::Opened;
 }
 
 int64_t HeldFileSize(const HeldFile &file)
 {
     struct stat status;
-    return fstat(Descriptor(file), &status) == 0 ? status.st_size : -1;
+    const int got = HoldsByPath() ? stat(ProcName(Descriptor(file), file.holder).c_str(), &status)
+                                  : fstat(Descriptor(file), &status);
+    return got == 0 ? status.st_size : -1;
 }
 
 HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
@@ -98,7 +106,7 @@ HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequest
 {
     int fd = Descriptor(file);
     if (HoldsByPath()) {
-        fd = open(ProcName(fd).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = open(ProcName(fd, file.holder).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) {
             *reason = strerror(errno);
             return HeldRead::Failed;

@@ -1,5 +1,6 @@
 #include "check_pipeline.h"
 
+#include "held_file.h"
 #include "host_platform.h"
 
 namespace {
@@ -29,7 +30,7 @@ CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgre
                              Delivered delivered, void *context)
     : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
       slots_(static_cast<Slot *>(::operator new(sizeof(Slot) * ReadAhead, std::align_val_t(alignof(Slot))))),
-      openAhead_(jobs == 1 ? FilesToOpenAhead(jobs) : 0)
+      openAhead_(jobs == 1 && HeldFilesReachOtherThreads() ? FilesToOpenAhead(jobs) : 0)
 {
     for (unsigned i = 0; i < jobs; i++)
         workers_.emplace_back(&CheckPipeline::Work, this);
@@ -41,6 +42,7 @@ CheckPipeline::~CheckPipeline()
     entryAdded_.Notify();
     for (std::thread &worker : workers_)
         worker.join();
+    ReleaseOpenedAhead(added_.load());
     const uint64_t made = added_.load() < ReadAhead ? added_.load() : ReadAhead;
     for (uint64_t number = 0; number < made; number++)
         slots_[number].~Slot();
@@ -76,6 +78,7 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
         WaitUntilDelivered(number - ReadAhead + RefillSlots);
     // The slot's last entry has been handed back, or it has had none: no
     // other thread looks at it until the count below includes it.
+    ReleaseOpenedAhead(delivered_.load());
     if (number < ReadAhead)
         new (&slots_[number]) Slot;
     Slot &slot = slots_[number % ReadAhead];
@@ -108,6 +111,7 @@ void CheckPipeline::WaitUntilDelivered(uint64_t count)
 
 void CheckPipeline::OpenAhead()
 {
+    ReleaseOpenedAhead(delivered_.load());
     const uint64_t next = taken_.load(), added = added_.load();
     const uint64_t end = next + openAhead_ < added ? next + openAhead_ : added;
     for (uint64_t number = openedUpTo_ > next ? openedUpTo_ : next; number < end; number++) {
@@ -120,6 +124,15 @@ void CheckPipeline::OpenAhead()
     }
     if (end > openedUpTo_)
         openedUpTo_ = end;
+}
+
+void CheckPipeline::ReleaseOpenedAhead(uint64_t end)
+{
+    for (; releasedUpTo_ < end; releasedUpTo_++) {
+        Slot &slot = slots_[releasedUpTo_ % ReadAhead];
+        if (slot.entry.isFile && slot.opened.load() == Opened::Ahead)
+            ReleasePreparedFile(&slot.entry.prepared);
+    }
 }
 
 bool CheckPipeline::OpenedAhead(Slot &slot)
@@ -137,10 +150,7 @@ void CheckPipeline::Work()
 {
     // Ctrl-C must reach the thread that reads the lists, to cut its read short.
     KeepInterruptFromThisThread();
-    // Files opened ahead are opened by the reader and closed here: they
-    // must be in one table.
-    if (openAhead_ == 0)
-        KeepFilesToThisThread();
+    KeepFilesToThisThread();
     for (;;) {
         const uint64_t number = taken_.fetch_add(1);
         if (number + 1 >= takenAwaited_.load())
@@ -155,8 +165,6 @@ void CheckPipeline::Work()
         const bool ahead = OpenedAhead(slot);
         PipelineEntry &entry = slot.entry;
         if (InterruptRequested()) {
-            if (ahead)
-                DiscardPreparedFile(&entry.prepared);
             slot.state.store(State::NotStarted);
         } else {
             slot.state.store(State::Running);

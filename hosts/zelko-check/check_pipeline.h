@@ -10,9 +10,11 @@
 // hand-over between threads per file. With one worker, and where the
 // platform allows, the reader, idle once the list is read, also opens the
 // files of the next few entries ahead (their held files, by the host kit's
-// rule), so that the worker finds its file open and only checks it. Several
-// workers open their own files at once: the one reader would be a stage
-// they all wait on.
+// rule), so that the worker finds its file open and only checks it; the
+// reader lets those files go once their entries are back. Several workers
+// open their own files at once: the one reader would be a stage they all
+// wait on. Every worker keeps what it opens itself apart from the other
+// threads' (KeepFilesToThisThread).
 #ifndef ZELKO_TOOLS_CHECK_PIPELINE_H
 #define ZELKO_TOOLS_CHECK_PIPELINE_H
 
@@ -98,6 +100,7 @@ private:
     void Add(PipelineEntry entry, State state);
     void Work();
     void OpenAhead();
+    void ReleaseOpenedAhead(uint64_t end);
     bool OpenedAhead(Slot &slot);
     void DeliverReady();
     bool IsBack(uint64_t number) const;
@@ -113,6 +116,7 @@ private:
     Slot *const slots_;
     const uint64_t openAhead_;      // how many entries past the next one taken may be opened ahead
     uint64_t openedUpTo_ = 0;       // the reader's: entries before it are opened or taken
+    uint64_t releasedUpTo_ = 0;     // the reader's: files opened ahead for entries before it are let go
     // Each counter on a cache line of its own: the reader, the workers and
     // the deliverer each write one of them for every entry.
     alignas(CacheLine) std::atomic<uint64_t> added_{0}; // entries added; written by the reader

@@ -185,10 +185,11 @@ int TerminalColumns()
 unsigned FilesToOpenAhead(unsigned jobs)
 {
     // A held file is a path descriptor, which keeps no one from anything:
-    // a few dozen of them are enough to keep ahead of the workers, and at
-    // most half of what the process may open beyond the standard streams,
-    // the lists and the two files of each job.
-    constexpr rlim_t MostAhead = 32;
+    // a hundred or so keep well ahead of the worker, and the reader, which
+    // opens them in turns of half as many, seldom wakes. At most half of
+    // what the process may open beyond the standard streams, the lists and
+    // the two files of each job: those handed back wait a turn to be let go.
+    constexpr rlim_t MostAhead = 128;
     struct rlimit limit;
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 0;

@@ -46,7 +46,7 @@ void PrepareFile(const std::string &name, PreparedFile *prepared)
         OpenFileToCheck(prepared->libraryName, &prepared->file);
 }
 
-void DiscardPreparedFile(PreparedFile *prepared)
+void ReleasePreparedFile(PreparedFile *prepared)
 {
     CloseFileToCheck(&prepared->file);
 }
@@ -76,6 +76,8 @@ Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const s
         verdict.outcome = OutcomeOf(fileVerdict.state);
         verdict.reason = fileVerdict.reason;
     }
+    if (prepared == &own)
+        CloseFileToCheck(&own.file);
     if (verdict.outcome == Outcome::Missing && !verifier.ignoreMissing)
         verdict.outcome = Outcome::Unreadable;
     return verdict;

@@ -35,12 +35,13 @@ struct PreparedFile {
 
 // Opens the file named `name` ("-" for standard input) for DecideOutcome.
 void PrepareFile(const std::string &name, PreparedFile *prepared);
-// Lets go of a prepared file that will not be decided.
-void DiscardPreparedFile(PreparedFile *prepared);
+// Lets go of a prepared file, on the thread that prepared it.
+void ReleasePreparedFile(PreparedFile *prepared);
 
 // Decides what became of the file named `name` against `digest`, opening
-// it first unless `prepared` (then the file PrepareFile opened under that
-// name) is given. The library's progress calls reach `method` with
+// it first (and letting it go after) unless `prepared` (then the file
+// PrepareFile opened under that name, still held after) is given, as the
+// host kit's CheckOpenedFile allows. The library's progress calls reach `method` with
 // `object` (none when method is null) until Ctrl-C stops the run. Safe to
 // call on several threads at once, each on a file of its own.
 Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,

@@ -51,12 +51,23 @@ raced() { # race, list, tool arguments...
 md5sum_of() { printf '%s  victim\n' "$(printf "$1" | md5sum | cut -c1-32)"; }
 md5sum_of 'content\n' > matching.md5
 md5sum_of 'other\n' > mismatching.md5
-raced grow matching.md5
-expect_equal "a file grown during its check is FAILED" '1:victim: FAILED' "$status:$(cat raced.out)"
-raced remove mismatching.md5 --ignore-missing
-expect_equal "a mismatching file removed during its check is FAILED, never missing" '1:victim: FAILED' "$status:$(cat raced.out)"
-raced remove matching.md5
-expect_equal "a matching file removed during its check is OK" '0:victim: OK' "$status:$(cat raced.out)"
+# With one job the reader holds the files of the entries ahead of the
+# worker, which checks them on a thread of its own; the empty files before
+# the victim let the reader get to it first.
+: > empty
+printf '%s  empty\n%s  empty\n' "$e" "$e" > ahead.md5
+cat ahead.md5 matching.md5 > ahead-matching.md5
+cat ahead.md5 mismatching.md5 > ahead-mismatching.md5
+ahead=$'empty: OK\nempty: OK\n'
+for jobs in 1 4; do
+  raced grow ahead-matching.md5 -j "$jobs"
+  expect_equal "-j $jobs: a file grown during its check is FAILED" "1:${ahead}victim: FAILED" "$status:$(cat raced.out)"
+  raced remove ahead-mismatching.md5 -j "$jobs" --ignore-missing
+  expect_equal "-j $jobs: a mismatching file removed during its check is FAILED, never missing" \
+    "1:${ahead}victim: FAILED" "$status:$(cat raced.out)"
+  raced remove ahead-matching.md5 -j "$jobs"
+  expect_equal "-j $jobs: a matching file removed during its check is OK" "0:${ahead}victim: OK" "$status:$(cat raced.out)"
+done
 
 # A file whose size the system reports as 0 but which has content.
 printf '%s  /proc/sys/kernel/ostype\n' "$e" > proc.md5
