@@ -169,6 +169,83 @@ size_t CharacterLength(const std::string &text, size_t at, bool *printable)
     return length;
 }
 
+namespace {
+
+// Standard input as an entry of a list reads on from where it stands, as
+// md5sum reads it, while CheckMD5 opens a name, which starts at the
+// beginning. At its start, standard input's own file is verified, and
+// standard input then stands at its end; elsewhere what remains of it is
+// copied to a temporary file for the library to verify, removed at the
+// next such entry or when standard input is closed.
+std::wstring standardInputCopy;
+
+void RemoveStandardInputCopy()
+{
+    if (!standardInputCopy.empty())
+        DeleteFileW(standardInputCopy.c_str());
+    standardInputCopy.clear();
+}
+
+// The rest of `input` in a new temporary file, named in *copy.
+bool CopyRestOfStandardInput(HANDLE input, std::wstring *copy, std::string *reason)
+{
+    wchar_t folder[MAX_PATH + 1], name[MAX_PATH];
+    if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"zck", 0, name) == 0) {
+        *reason = SystemReason(GetLastError(), L"");
+        return false;
+    }
+    const HANDLE file =
+        CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : NO_ERROR;
+    std::vector<char> block(ReadBlockSize);
+    while (error == NO_ERROR) {
+        DWORD got = 0, written = 0;
+        if (InterruptRequested())
+            error = ERROR_OPERATION_ABORTED;
+        else if (!ReadFile(input, block.data(), ReadBlockSize, &got, nullptr))
+            error = GetLastError();
+        else if (got == 0)
+            break;
+        else if (!WriteFile(file, block.data(), got, &written, nullptr))
+            error = GetLastError();
+        else if (written != got)
+            error = ERROR_DISK_FULL;
+    }
+    if (file != INVALID_HANDLE_VALUE && !CloseHandle(file) && error == NO_ERROR)
+        error = GetLastError();
+    if (error != NO_ERROR) {
+        DeleteFileW(name);
+        *reason = SystemReason(error, L"");
+        return false;
+    }
+    *copy = name;
+    return true;
+}
+
+bool StandardInputPath(std::wstring *systemPath, std::string *reason)
+{
+    RemoveStandardInputCopy();
+    if (!SystemPath("-", systemPath, reason))
+        return false;
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const LARGE_INTEGER start{};
+    LARGE_INTEGER at;
+    if (!SetFilePointerEx(input, start, &at, FILE_CURRENT)) {
+        *reason = SystemReason(GetLastError(), L"");
+        return false;
+    }
+    if (at.QuadPart == 0) {
+        SetFilePointerEx(input, start, nullptr, FILE_END);
+        return true;
+    }
+    if (!CopyRestOfStandardInput(input, &standardInputCopy, reason))
+        return false;
+    *systemPath = standardInputCopy;
+    return true;
+}
+
+} // namespace
+
 bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason, bool *missing)
 {
     // Windows drops a name's trailing blanks: an empty or blank name would
@@ -179,7 +256,7 @@ bool LibraryFileName(const std::string &path, std::string *fileName, std::string
         return false;
     }
     std::wstring systemPath;
-    if (!SystemPath(path, &systemPath, reason))
+    if (path == "-" ? !StandardInputPath(&systemPath, reason) : !SystemPath(path, &systemPath, reason))
         return false;
     if (HasTooLongComponent(systemPath)) {
         *reason = "File name too long";
@@ -251,6 +328,7 @@ void CloseList(ListHandle list)
 
 bool CloseStandardInput(std::string *reason)
 {
+    RemoveStandardInputCopy();
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input != nullptr && input != INVALID_HANDLE_VALUE)
         return true;

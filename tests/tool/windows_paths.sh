@@ -2,15 +2,16 @@
 # zelko-check.exe under wine with what only Windows has: a file that another
 # program is writing, a network share, the \\?\ form, drive paths with either
 # slash, UTF-8 names as arguments, a path of 300 characters, standard input
-# opened by the command interpreter, the tool and its library in a folder
+# opened by the command interpreter or handed over part read, the tool and its library in a folder
 # with a non-ASCII name, and the tool without its manifest, as a Windows
 # older than 10 1903 runs it.
-# Usage: tests/tool/windows_paths.sh HOLDER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe
-#   HOLDER.exe: tests/tool/hold_for_writing_windows.c, built for Windows
+# Usage: tests/tool/windows_paths.sh HOLDER.exe STARTER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe
+#   HOLDER.exe: tests/tool/hold_for_writing_windows.c, STARTER.exe:
+#   tests/tool/start_with_input_windows.c, both built for Windows
 set -euo pipefail
-[ "$#" -eq 4 ] || { echo "usage: $0 HOLDER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe" >&2; exit 2; }
-holder=$(realpath "$1") without_manifest=$(realpath "$2")
-shift 2
+[ "$#" -eq 5 ] || { echo "usage: $0 HOLDER.exe STARTER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe" >&2; exit 2; }
+holder=$(realpath "$1") starter=$(realpath "$2") without_manifest=$(realpath "$3")
+shift 3
 source "$(dirname "$0")/harness.sh"
 # wine takes the arguments' UTF-8 from the locale.
 export LC_ALL=C.UTF-8
@@ -84,6 +85,21 @@ status=0
 "${tool[0]}" cmd /c "$(windows_path "$exe") -c dash.md5 < abc.txt" > out 2> err || status=$?
 if [ "$status" -eq 0 ] && [ "$(sed 's/\r$//' out)" == "-: OK" ]; then pass dash_entry_from_cmd_redirect
 else fail "dash_entry_from_cmd_redirect (status $status)"; cat out err; fi
+# Standard input is read once, as md5sum reads it: a second entry gets what
+# the first left, nothing; one handed over part read verifies its rest and
+# then stands at its end.
+printf '%s  -\n%s  -\n' "$abc" "$abc" > two-dashes.md5
+status=0
+"${tool[0]}" cmd /c "$(windows_path "$exe") -c two-dashes.md5 < abc.txt" > out 2> err || status=$?
+expect_equal "a second - entry gets what the first left" $'1:-: OK\n-: FAILED' "$status:$(sed 's/\r$//' out)"
+printf 'xyzabc' > xyzabc.txt
+touch before-the-copy
+status=0
+"${tool[0]}" "$starter" 3 xyzabc.txt "$(windows_path "$exe") -c dash.md5" > out 2> err || status=$?
+expect_equal "a - entry standing 3 bytes in verifies the rest" '0:-: OK' "$status:$(sed 's/\r$//' out)"
+expect_equal "and leaves standard input at its end" "standard input at 6" "$(tr -d '\r' < err | tail -n 1)"
+expect_success "and removes its copy of the rest" \
+  test -z "$(find "$prefix/drive_c/users" -name 'zck*.tmp' -newer before-the-copy 2> /dev/null)"
 
 # Without the manifest the library's names are in the system's ANSI code
 # page (1252 here): a name it holds verifies, one it cannot is said so.
