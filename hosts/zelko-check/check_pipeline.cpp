@@ -11,6 +11,13 @@ constexpr uint64_t ReadAhead = 4096;
 // A reader that has filled the ring sleeps until this many slots are free
 // again, rather than waking for every entry handed back.
 constexpr uint64_t RefillSlots = ReadAhead / 2;
+// Workers that wait for entries have taken the numbers up to taken_; they
+// are woken together once the reader has added this many more for each
+// worker, or is about to wait itself. A worker woken for every entry
+// costs the reader a system call for each and, sharing a processor with
+// it, takes its turn from it: the reader falls further behind and every
+// entry has a worker waiting for it.
+constexpr uint64_t WakeAheadPerWorker = 8;
 
 struct FileProgress {
     ListProgress *progress;
@@ -30,7 +37,8 @@ CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgre
                              Delivered delivered, void *context)
     : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
       slots_(static_cast<Slot *>(::operator new(sizeof(Slot) * ReadAhead, std::align_val_t(alignof(Slot))))),
-      openAhead_(jobs == 1 && HeldFilesReachOtherThreads() ? FilesToOpenAhead(jobs) : 0)
+      openAhead_(jobs == 1 && HeldFilesReachOtherThreads() ? FilesToOpenAhead(jobs) : 0),
+      wakeAhead_(WakeAheadPerWorker * jobs)
 {
     for (unsigned i = 0; i < jobs; i++)
         workers_.emplace_back(&CheckPipeline::Work, this);
@@ -86,6 +94,12 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
     slot.opened.store(Opened::Unopened);
     slot.state.store(state);
     added_.store(number + 1);
+    if (number + 1 >= taken_.load() + wakeAhead_)
+        entryAdded_.Notify();
+}
+
+void CheckPipeline::Publish()
+{
     entryAdded_.Notify();
 }
 
@@ -96,6 +110,7 @@ void CheckPipeline::Drain()
 
 void CheckPipeline::WaitUntilDelivered(uint64_t count)
 {
+    Publish();
     awaited_.store(count);
     // While it waits, the reader keeps the next entries' files open ahead,
     // woken once half of them have been taken.

@@ -86,6 +86,9 @@ public:
     void AddMessage(const std::string &message);
     // Returns once every entry added so far has been handed back.
     void Drain();
+    // Lets every worker that waits for an entry added so far have it: the
+    // reader calls it before it may wait for more of a list.
+    void Publish();
 
 private:
     static constexpr size_t CacheLine = 64;
@@ -115,6 +118,7 @@ private:
     // so that a short list touches only the memory it uses.
     Slot *const slots_;
     const uint64_t openAhead_;      // how many entries past the next one taken may be opened ahead
+    const uint64_t wakeAhead_;      // how far past taken_ the entries added reach before waiting workers wake
     uint64_t openedUpTo_ = 0;       // the reader's: entries before it are opened or taken
     uint64_t releasedUpTo_ = 0;     // the reader's: files opened ahead for entries before it are let go
     // Each counter on a cache line of its own: the reader, the workers and

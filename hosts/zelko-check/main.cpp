@@ -33,10 +33,11 @@ struct ListCounts {
 };
 
 // Splits what arrives from a list into lines, as md5sum reads them: each
-// ends at a line feed; the last one may have none.
+// ends at a line feed; the last one may have none. Before each read, which
+// may wait, the pipeline's workers get the entries added so far.
 class LineReader {
 public:
-    explicit LineReader(ListHandle list) : list_(list), block_(ListBlockSize) {}
+    LineReader(ListHandle list, CheckPipeline *pipeline) : list_(list), pipeline_(pipeline), block_(ListBlockSize) {}
 
     // False at the end, or on a read error (then failed()).
     bool Next(std::string *line)
@@ -54,6 +55,7 @@ public:
             at_ = filled_ = 0;
             if (ended_)
                 return !line->empty();
+            pipeline_->Publish();
             const ptrdiff_t got = ReadList(list_, block_.data(), block_.size(), &reason_);
             if (got < 0)
                 failed_ = true;
@@ -68,6 +70,7 @@ public:
 
 private:
     ListHandle list_;
+    CheckPipeline *pipeline_;
     std::vector<char> block_;
     size_t at_ = 0, filled_ = 0;
     bool ended_ = false, failed_ = false;
@@ -146,7 +149,7 @@ int CheckList(CheckRun *run, const std::string &listName)
 
     run->listRun->counts = ListCounts();
     ListCounts &counts = run->listRun->counts;
-    LineReader reader(list);
+    LineReader reader(list, run->pipeline);
     std::string line;
     for (uintmax_t lineNumber = 1; !InterruptRequested() && reader.Next(&line); lineNumber++) {
         if (lineNumber == 1 && line.compare(0, 3, ByteOrderMark) == 0)
