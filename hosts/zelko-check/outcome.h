@@ -40,10 +40,11 @@ void ReleasePreparedFile(PreparedFile *prepared);
 
 // Decides what became of the file named `name` against `digest`, opening
 // it first (and letting it go after) unless `prepared` (then the file
-// PrepareFile opened under that name, still held after) is given, as the
-// host kit's CheckOpenedFile allows. The library's progress calls reach `method` with
-// `object` (none when method is null) until Ctrl-C stops the run. Safe to
-// call on several threads at once, each on a file of its own.
+// PrepareFile opened under that name, still held after) is given, on a
+// thread the host kit's CheckOpenedFile allows. The library's progress
+// calls reach `method` with `object` (none when method is null) until
+// Ctrl-C stops the run. Safe to call on several threads at once, each on a
+// file of its own.
 Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,
                       ZelkoProgressMethod method, void *object, PreparedFile *prepared = nullptr);
 
