@@ -6,6 +6,7 @@
 
 #include "check_list.h"
 #include "library_name_windows.h"
+#include "list_file.h"
 #include "pasted_digest.h"
 
 namespace {
@@ -14,45 +15,10 @@ namespace {
 constexpr DWORD LargestList = 4 * 1024 * 1024;
 constexpr int MostListsTried = 64;
 
-std::wstring Widen(const std::string &text)
-{
-    // Lists written on Linux are UTF-8; others are in the ANSI code page.
-    for (UINT codePage : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
-        const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-        const int length = MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        if (length <= 0)
-            continue;
-        std::wstring wide(static_cast<size_t>(length), L'\0');
-        MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), &wide[0], length);
-        return wide;
-    }
-    return std::wstring();
-}
-
-// Paths are full; the literal form opens them at any length.
-bool ReadSmallFile(const std::wstring &path, std::string *content)
-{
-    const HANDLE file = CreateFileW(LiteralName(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(file, &size) && GetFileType(file) == FILE_TYPE_DISK && size.QuadPart <= LargestList;
-    if (ok) {
-        content->assign(static_cast<size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        ok = size.QuadPart == 0 ||
-             (ReadFile(file, &(*content)[0], static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
-              read == size.QuadPart);
-    }
-    CloseHandle(file);
-    return ok;
-}
-
 // A listed path names the file when it is its name, perhaps after "./".
 bool NamesFile(const std::string &listedPath, const std::wstring &fileName)
 {
-    std::wstring name = Widen(listedPath);
+    std::wstring name = WideFromListText(listedPath);
     for (wchar_t &c : name) {
         if (c == L'/')
             c = L'\\';
@@ -69,7 +35,8 @@ enum class Match { NamedEntry, SoleEntry };
 bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Match match, std::string *digest)
 {
     std::string content;
-    if (!ReadSmallFile(listPath, &content))
+    DWORD error;
+    if (!ReadWholeFile(listPath, LargestList, &content, &error))
         return false;
 
     CheckListParser parser;
@@ -97,7 +64,7 @@ bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Ma
         return true;
     }
     std::wstring why;
-    return entries.empty() && DigestFromPaste(Widen(content), digest, &why);
+    return entries.empty() && DigestFromPaste(WideFromListText(content), digest, &why);
 }
 
 bool LooksLikeList(const std::wstring &name)

@@ -12,40 +12,6 @@ const char ByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr int64_t LargestSniffedList = 1024 * 1024;
 constexpr DWORD ReadBlockSize = 1 << 20;
 
-bool ReadWholeFile(const std::wstring &path, int64_t largest, std::string *content, DWORD *error)
-{
-    const std::wstring literal = LiteralName(path);
-    const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        *error = GetLastError();
-        return false;
-    }
-    LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(file, &size) && GetFileType(file) == FILE_TYPE_DISK;
-    if (!ok)
-        *error = ERROR_BAD_FILE_TYPE;
-    else if (size.QuadPart > largest) {
-        *error = ERROR_FILE_TOO_LARGE;
-        ok = false;
-    }
-    content->clear();
-    std::string block(ReadBlockSize, '\0');
-    DWORD got = 0;
-    while (ok) {
-        if (!ReadFile(file, &block[0], ReadBlockSize, &got, nullptr)) {
-            *error = GetLastError();
-            ok = false;
-        } else if (got == 0) {
-            break;
-        } else {
-            content->append(block, 0, got);
-        }
-    }
-    CloseHandle(file);
-    return ok;
-}
-
 template <typename Visit>
 void ForEachLine(const std::string &content, Visit visit)
 {
@@ -82,7 +48,41 @@ bool EndsWith(const std::wstring &text, const wchar_t *suffix)
 
 } // namespace
 
-std::wstring ListedName(const std::string &bytes)
+bool ReadWholeFile(const std::wstring &path, int64_t largest, std::string *content, DWORD *error)
+{
+    const std::wstring literal = LiteralName(path);
+    const HANDLE file = CreateFileW(literal.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        return false;
+    }
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) && GetFileType(file) == FILE_TYPE_DISK;
+    if (!ok)
+        *error = ERROR_BAD_FILE_TYPE;
+    else if (size.QuadPart > largest) {
+        *error = ERROR_FILE_TOO_LARGE;
+        ok = false;
+    }
+    content->clear();
+    std::string block(ReadBlockSize, '\0');
+    DWORD got = 0;
+    while (ok) {
+        if (!ReadFile(file, &block[0], ReadBlockSize, &got, nullptr)) {
+            *error = GetLastError();
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else {
+            content->append(block, 0, got);
+        }
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+std::wstring WideFromListText(const std::string &bytes)
 {
     for (UINT codePage : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
         const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
@@ -114,7 +114,7 @@ bool ReadCheckList(const std::wstring &listPath, CheckListContent *content, DWOR
         if (kind != LineKind::Entry)
             return;
         ListedFile file;
-        file.name = ListedName(entry.path);
+        file.name = WideFromListText(entry.path);
         file.digest = entry.digest;
         std::wstring relative = file.name;
         for (wchar_t &c : relative) {

@@ -26,9 +26,14 @@ struct CheckListContent {
 // False, with the system's reason, when the list cannot be read.
 bool ReadCheckList(const std::wstring &listPath, CheckListContent *content, DWORD *error);
 
-// A listed name as the window shows it: lists written on Linux are UTF-8,
-// others are in the ANSI code page.
-std::wstring ListedName(const std::string &bytes);
+// All of a file on disk, of at most `largest` bytes; false, with the
+// system's reason, when it cannot be read, is no file on disk
+// (ERROR_BAD_FILE_TYPE) or is larger (ERROR_FILE_TOO_LARGE).
+bool ReadWholeFile(const std::wstring &path, int64_t largest, std::string *content, DWORD *error);
+
+// Text of a list (a listed name, or the whole list) as the windows show
+// it: lists written on Linux are UTF-8, others are in the ANSI code page.
+std::wstring WideFromListText(const std::string &bytes);
 
 // The names that say "check list": *.md5, *.md5sum, *.md5sums, MD5SUMS and
 // md5sums.txt, in any case.
