@@ -143,6 +143,8 @@ void CheckPipeline::OpenAhead()
 
 void CheckPipeline::ReleaseOpenedAhead(uint64_t end)
 {
+    if (openAhead_ == 0)
+        return; // nothing is opened ahead: no slot to look at for every entry
     for (; releasedUpTo_ < end; releasedUpTo_++) {
         Slot &slot = slots_[releasedUpTo_ % ReadAhead];
         if (slot.entry.isFile && slot.opened.load() == Opened::Ahead)
