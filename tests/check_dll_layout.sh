@@ -2,7 +2,9 @@
 # Checks what the PE headers of ZELKO.dll promise a host: the architecture
 # (PE32 i386 or PE32+ x86-64), one undecorated export, kernel32 alone and
 # only the calls the run makes, no entry point, no thread-local storage and
-# no writable data of its own, read-only import and resource sections; its
+# no writable data of its own but the security cookie, which the load
+# configuration names and the stack protection of some functions checks,
+# read-only import and resource sections; its
 # symbols apart in ZELKO.dll.debug beside it, which its .gnu_debuglink names
 # with the right CRC; and what unwinding needs on each: its one handler
 # registered in the x86 image's SafeSEH table, an unwind entry for every
@@ -102,17 +104,30 @@ expect_equal ".gnu_debuglink's CRC is that of the file beside the image" \
 expect_equal "ZELKO.dll.debug holds the debug information" yes \
   "$("$objdump" -h "$debug_file" | grep -q ' \.debug_info ' && echo yes || echo no)"
 
+# The one writable word, and the functions that check it.
+symbol_address() { "${objdump%objdump}nm" "$debug_file" | awk -v wanted="$1" '$3 == wanted {print $1}'; }
+prefix=$([ "$machine" = i386 ] && echo _ || true)
+guard=$(symbol_address "${prefix}__stack_chk_guard" | sed 's/^0*//')
+expect_equal "writable data: the security cookie alone" "${prefix}__stack_chk_guard" \
+  "$("${objdump%objdump}nm" "$debug_file" | awk '$2 ~ /^[DdBb]$/ && $3 !~ /^(\.|_*(data|bss)_(start|end)__$)/ {print $3}' | tr '\n' ' ' | sed 's/ $//')"
+expect_equal "load configuration: SecurityCookie is the stack guard" "0x${guard^^}" \
+  "$(llvm-readobj --coff-load-config "$1" | awk '$1 == "SecurityCookie:" {print $2}')"
+fail_address=$(symbol_address "${prefix}__stack_chk_fail" | sed 's/^0*//')
+checks=$("$objdump" -d --no-show-raw-insn "$1" | grep -cE "call +(0x)?0*$fail_address( |$)" || true)
+if [ "$checks" -gt 0 ]; then pass "stack protection: $checks functions check the guard"; else fail "stack protection: no function checks the guard"; fi
+
 if [ "$machine" = i386 ]; then
-  expect_equal "sections: code, constants, the version resource and the linker's tables only" \
-    ".edata .gnu_debuglink .idata .rdata .reloc .rsrc .text " "$sections"
+  expect_equal "sections: code, constants, the cookie, the version resource and the linker's tables only" \
+    ".data .edata .gnu_debuglink .idata .rdata .reloc .rsrc .text " "$sections"
   # The run's handler is the image's one safe exception handler.
   handler=$(i686-w64-mingw32-nm "$debug_file" | awk '$3 == "_ZelkoReleaseWhileUnwinding@16" {print $1}')
   expect_equal "load configuration: the SafeSEH table holds the run's handler alone" "0x${handler^^}" \
     "$(llvm-readobj --coff-load-config "$1" | sed -n '/SEHTable \[/,/\]/p' | grep -o '0x[0-9A-F]*' | tr '\n' ' ' | sed 's/ $//')"
 else
-  # x64 code addresses its data relative to RIP, so there is nothing to relocate.
-  expect_equal "sections: code, constants, unwind tables, the version resource and the linker's tables only" \
-    ".edata .gnu_debuglink .idata .pdata .rdata .rsrc .text .xdata " "$sections"
+  # x64 code addresses its data relative to RIP; only the load
+  # configuration's address of the cookie is relocated.
+  expect_equal "sections: code, constants, the cookie, unwind tables, the version resource and the linker's tables only" \
+    ".data .edata .gnu_debuglink .idata .pdata .rdata .reloc .rsrc .text .xdata " "$sections"
   expect_equal "one unwind handler, registered for the unwind phase only" "1 UNW_FLAG_UHANDLER" \
     "$(grep -o 'Flags: .*' <<<"$headers" | grep -v 'Flags: none' | sed 's/Flags: //' | sort | uniq -c | sed 's/^ *//')"
   # Every instruction of .text lies in a function that has an unwind entry.
