@@ -5,8 +5,13 @@
 #   tables          msiinfo: name, version, maker, icon, the processor's
 #                   UpgradeCode (fixed for good), a ProductCode per version
 #   reproducible    two builds, a second apart, give the same bytes
-#   upgrade         a package of a lower version, per-user with ADDTOPATH=1,
-#                   then this one: one entry in Apps & features, this
+#   upgrade         a package of a lower version, per-user with ADDTOPATH=1
+#                   and /qn (no window shows), then this one opened as a
+#                   person does, with its pages, driven with the keyboard:
+#                   cancelled on the welcome page once (nothing changed),
+#                   then welcome, progress, finish, which launches ZELKO
+#                   Verify (each page in the log and on the screen,
+#                   setup-PAGE.png); one entry in Apps & features, this
 #                   version's files, the install folder on PATH once
 #   per-user        files, the classes under HKCU as expected, Apps &
 #                   features with its icon; the Start-menu shortcut, a file
@@ -15,8 +20,8 @@
 #                   it, MD5SUMS and a folder through "Verify all with ZELKO",
 #                   each starting the installed zelko-verify.exe with that
 #                   path, the three lists in the list window (its log and
-#                   its title on the screen); uninstalled, the registry and
-#                   files as before
+#                   its title on the screen); uninstalled with msiexec /x
+#                   and its pages, the registry and files as before
 #   per-machine     ALLUSERS=1 ADDTOPATH=1: Program Files, the machine's
 #                   classes and PATH; the verb beside wine's explorer (the
 #                   README's picture); a .md5 opened by wine start, which
@@ -120,6 +125,68 @@ run_msiexec() {
   echo "$status"
 }
 
+# silent NAME ARGUMENT...: run_msiexec's status, and a failure if any
+# window of Setup showed meanwhile.
+silent() {
+  local name=$1 watcher status
+  shift
+  while :; do xdotool search --onlyvisible --name '^ZELKO Setup$' 2> /dev/null; sleep 0.05; done > "$out/$name.windows" &
+  watcher=$!
+  status=$(run_msiexec "$name" "$@")
+  kill "$watcher"
+  wait "$watcher" 2> /dev/null || true
+  [ ! -s "$out/$name.windows" ] || fail "$name: a window of Setup showed under /qn"
+  echo "$status"
+}
+
+# with_pages NAME ARGUMENT...: msiexec as a person opens a package, with
+# its pages, in the background; its log in $out/NAME.msiexec.log, and that
+# of a ZELKO Verify it launches in $out/NAME.launched.log.
+setup_log= setup_pid=
+with_pages() {
+  setup_log=$out/$1.msiexec.log
+  ZELKO_VERIFY_LOG=$(windows_path "$out/$1.launched.log") \
+    wine msiexec "${@:2}" /l*v "$(windows_path "$setup_log")" > /dev/null 2>&1 &
+  setup_pid=$!
+}
+# setup_status: msiexec's status once it has ended (within 60 s).
+setup_status() {
+  local status=0 deadline=$(($(now_ms) + 60000))
+  while kill -0 "$setup_pid" 2> /dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+  wait "$setup_pid" || status=$?
+  echo "$status"
+}
+# shows PAGE [PICTURE]: Setup has created PAGE (its log says so) and shows
+# it in its window, which then has the pointer (keys go to the window under
+# it); the screen, once it stops changing, in $out/setup-PICTURE.png
+# (PAGE's name by default).
+page_id=
+shows() {
+  local geometry previous= current deadline picture=$out/setup-${2:-$1}.png
+  wait_for "$setup_log" "^Action start [0-9:]+: $1\\.\$" 30 || { echo "no $1 page in the log"; return 1; }
+  page_id=$(find_window '^ZELKO Setup$' 10) || { echo "no window of Setup for the $1 page"; return 1; }
+  geometry=$(xdotool getwindowgeometry --shell "$page_id")
+  eval "$geometry"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  deadline=$(($(now_ms) + 5000))
+  until import -window root "$picture" && current=$(md5sum < "$picture") &&
+        [ "$current" = "$previous" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+    previous=$current
+    sleep 0.1
+  done
+}
+# msiexec_signal SIGNAL: SIGNAL sent to this prefix's msiexec processes
+# (wine's loader and the program's own); fails if there is none.
+msiexec_signal() {
+  local pid sent=1
+  for pid in $(pgrep -f 'msiexec' || true); do
+    if { tr '\0' '\n' < "/proc/$pid/environ"; } 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      kill "-$1" "$pid" && sent=0
+    fi
+  done
+  return "$sent"
+}
+
 # reg_64 ARGUMENT...: wine's reg on the registry as 64-bit programs
 # (Explorer among them) see it; by default it shows the 32-bit view.
 reg_64() { wine reg "$@" /reg:64; }
@@ -152,7 +219,8 @@ snapshot() {
      grep -vxE '\./windows/Installer|\./users/[^/]+/AppData/Roaming/Microsoft/Installer') > "$out/$1.files"
 }
 # same_as SNAPSHOT NAME: a new snapshot NAME equals SNAPSHOT; else the
-# first differences.
+# first differences (which stay empty where the check did not come to it).
+differences=
 same_as() {
   local part differs=
   snapshot "$2"
@@ -343,9 +411,55 @@ wine reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\Tools' /f > /dev
 snapshot before
 
 # --- upgrade: the older version per-user with ADDTOPATH=1, then this one.
-status=$(run_msiexec old-install /i "$(windows_path "$out/old.msi")" ADDTOPATH=1)
+status=$(silent old-install /i "$(windows_path "$out/old.msi")" ADDTOPATH=1)
 [ "$status" -eq 0 ] || fail "upgrade: the older version did not install (status $status)"
-status=$(run_msiexec install /i "$(windows_path "$package")")
+# Opened, and cancelled on the welcome page with Esc.
+with_pages cancel /i "$(windows_path "$package")"
+if shows welcome && xdotool key Escape && shows cancelled && xdotool key Return &&
+   status=$(setup_status) && [ "$status" -ne 0 ] &&
+   ! cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
+  pass "pages: cancelled on the welcome page, the cancelled page, and the older version as it was"
+else
+  fail "pages: the cancel did not end as it should (status ${status:-none})"
+fi
+# Opened again: Enter on the welcome page installs; the progress page is
+# held on the screen (msiexec stopped) while it copies the files; Enter
+# on the finish page launches ZELKO Verify.
+with_pages install /i "$(windows_path "$package")"
+if shows welcome; then
+  if cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
+    fail "pages: installed before the welcome page was answered"
+  fi
+  xdotool key Return
+  # Its picture differs from the welcome page's, and was taken before
+  # the finish page was made.
+  if wait_for "$setup_log" '^Action start [0-9:]+: InstallFiles\.$' 30 && msiexec_signal STOP &&
+     shows progress && ! grep -aq ': finish\.$' "$setup_log" &&
+     ! cmp -s "$out/setup-welcome.png" "$out/setup-progress.png"; then
+    pass "pages: the progress page shows while the files are installed"
+  else
+    fail "pages: no progress page while the files were installed"
+  fi
+  msiexec_signal CONT
+  if shows finish && ! cmp -s "$out/setup-progress.png" "$out/setup-finish.png"; then
+    xdotool key Return
+    log=$out/install.launched.log
+    if wait_for "$log" '^ready$' 30; then
+      started launch "${user_folder}zelko-verify.exe"
+      rect=()
+      while read -r _ name left top width height; do rect[$name]="$left $top $width $height"; done < <(grep '^control ' "$log")
+      point_at "$rest_on"
+      close_window launch
+    else
+      fail "pages: Finish did not launch ZELKO Verify"
+    fi
+  else
+    fail "pages: no finish page"
+  fi
+else
+  fail "pages: no welcome page"
+fi
+status=$(setup_status)
 entries=$(arp_entries)
 if [ "$status" -eq 0 ] && [ "$entries" = "$version The ZELKO authors" ] &&
    cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
@@ -409,8 +523,17 @@ if open_registered folder "$(default_value "$classes\\Directory\\shell\\ZELKO.Ve
 fi
 rest_on=result
 
-status=$(run_msiexec uninstall /x "$product_code")
-if [ "$status" -eq 0 ] && differences=$(same_as before uninstalled); then
+# Removed with msiexec /x as a person runs it, with its pages: progress,
+# then the finish page, which says so and launches nothing.
+with_pages uninstall /x "$product_code"
+if shows finish removed && ! cmp -s "$out/setup-finish.png" "$out/setup-removed.png"; then
+  pass "pages: msiexec /x shows the page that ZELKO is removed"
+  xdotool key Return
+else
+  fail "pages: no page after the removal"
+fi
+status=$(setup_status)
+if [ "$status" -eq 0 ] && [ ! -e "$out/uninstall.launched.log" ] && differences=$(same_as before uninstalled); then
   pass "uninstall: the registry and the files as before the first install"
 else
   fail "uninstall: status $status;$differences"
