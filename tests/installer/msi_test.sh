@@ -31,7 +31,8 @@
 #   owned           a .md5 type of another program's: left to it, ours
 #                   among its Open with programs only
 #   other processor the other processor's package installed: this one
-#                   refused
+#                   refused, opened with its pages (the message, then the
+#                   page that Setup could not finish)
 # Usage: tests/installer/msi_test.sh ARCH VERSION BIN PACKAGE WINE-RUNNER OUTPUT
 #   BIN      the binaries the build's package was made from
 #   PACKAGE  the build's package
@@ -160,20 +161,24 @@ setup_status() {
 # it in its window, which then has the pointer (keys go to the window under
 # it); the screen, once it stops changing, in $out/setup-PICTURE.png
 # (PAGE's name by default).
-page_id=
 shows() {
-  local geometry previous= current deadline picture=$out/setup-${2:-$1}.png
+  local window previous= current deadline picture=$out/setup-${2:-$1}.png
   wait_for "$setup_log" "^Action start [0-9:]+: $1\\.\$" 30 || { echo "no $1 page in the log"; return 1; }
-  page_id=$(find_window '^ZELKO Setup$' 10) || { echo "no window of Setup for the $1 page"; return 1; }
-  geometry=$(xdotool getwindowgeometry --shell "$page_id")
-  eval "$geometry"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  window=$(find_window '^ZELKO Setup$' 10) || { echo "no window of Setup for the $1 page"; return 1; }
+  point_into "$window"
   deadline=$(($(now_ms) + 5000))
   until import -window root "$picture" && current=$(md5sum < "$picture") &&
         [ "$current" = "$previous" ] || [ "$(now_ms)" -ge "$deadline" ]; do
     previous=$current
     sleep 0.1
   done
+}
+# point_into WINDOW: the pointer to the middle of the window whose X id is
+# WINDOW, for the keys that follow.
+point_into() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
 # msiexec_signal SIGNAL: SIGNAL sent to this prefix's msiexec processes
 # (wine's loader and the program's own); fails if there is none.
@@ -622,6 +627,23 @@ if [ "$status" -ne 0 ] &&
 else
   fail "other processor: status $status beside the $other_arch package"
 fi
+# Opened as a person does: the message in a box (wine's msi calls it
+# "Install Failed"), then the page that Setup could not finish.
+with_pages beside-other-pages /i "$(windows_path "$package")"
+if box=$(find_window '^Install Failed$' 30); then
+  point_into "$box"
+  xdotool key Return
+  if shows failed; then
+    pass "pages: refused beside the other processor's, the message, then the page that Setup could not finish"
+    xdotool key Return
+  else
+    fail "pages: no page after the refusal"
+  fi
+else
+  fail "pages: no message for the refusal"
+fi
+status=$(setup_status)
+[ "$status" -ne 0 ] || fail "pages: installed beside the other processor's"
 status=$(run_msiexec other-uninstall /x "$(property "$out/other.msi" ProductCode)")
 if [ "$status" -eq 0 ] && differences=$(same_as other other-uninstalled); then
   pass "other processor: its package uninstalled, all as before"
