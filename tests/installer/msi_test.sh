@@ -150,12 +150,14 @@ with_pages() {
     wine msiexec "${@:2}" /l*v "$(windows_path "$setup_log")" > /dev/null 2>&1 &
   setup_pid=$!
 }
-# setup_status: msiexec's status once it has ended (within 60 s).
-setup_status() {
-  local status=0 deadline=$(($(now_ms) + 60000))
+# setup_ended: msiexec has ended, within 60 s or ended then; its status
+# in status. (Not in a subshell: only this shell can wait for its job.)
+setup_ended() {
+  local deadline=$(($(now_ms) + 60000))
   while kill -0 "$setup_pid" 2> /dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+  kill "$setup_pid" 2> /dev/null || true
+  status=0
   wait "$setup_pid" || status=$?
-  echo "$status"
 }
 # shows PAGE [PICTURE]: Setup has created PAGE (its log says so) and shows
 # it in its window, which then has the pointer (keys go to the window under
@@ -421,7 +423,7 @@ status=$(silent old-install /i "$(windows_path "$out/old.msi")" ADDTOPATH=1)
 # Opened, and cancelled on the welcome page with Esc.
 with_pages cancel /i "$(windows_path "$package")"
 if shows welcome && xdotool key Escape && shows cancelled && xdotool key Return &&
-   status=$(setup_status) && [ "$status" -ne 0 ] &&
+   setup_ended && [ "$status" -ne 0 ] &&
    ! cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
   pass "pages: cancelled on the welcome page, the cancelled page, and the older version as it was"
 else
@@ -464,7 +466,7 @@ if shows welcome; then
 else
   fail "pages: no welcome page"
 fi
-status=$(setup_status)
+setup_ended
 entries=$(arp_entries)
 if [ "$status" -eq 0 ] && [ "$entries" = "$version The ZELKO authors" ] &&
    cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
@@ -537,7 +539,7 @@ if shows finish removed && ! cmp -s "$out/setup-finish.png" "$out/setup-removed.
 else
   fail "pages: no page after the removal"
 fi
-status=$(setup_status)
+setup_ended
 if [ "$status" -eq 0 ] && [ ! -e "$out/uninstall.launched.log" ] && differences=$(same_as before uninstalled); then
   pass "uninstall: the registry and the files as before the first install"
 else
@@ -642,7 +644,7 @@ if box=$(find_window '^Install Failed$' 30); then
 else
   fail "pages: no message for the refusal"
 fi
-status=$(setup_status)
+setup_ended
 [ "$status" -ne 0 ] || fail "pages: installed beside the other processor's"
 status=$(run_msiexec other-uninstall /x "$(property "$out/other.msi" ProductCode)")
 if [ "$status" -eq 0 ] && differences=$(same_as other other-uninstalled); then
