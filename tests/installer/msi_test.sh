@@ -159,18 +159,19 @@ setup_ended() {
   status=0
   wait "$setup_pid" || status=$?
 }
-# shows PAGE [PICTURE]: Setup has created PAGE (its log says so) and shows
-# it in its window, which then has the pointer (keys go to the window under
-# it); the screen, once it stops changing, in $out/setup-PICTURE.png
-# (PAGE's name by default).
+# shows PAGE [PICTURE [BEFORE]]: Setup has created PAGE (its log says so)
+# and shows it in its window, which then has the pointer (keys go to the
+# window under it); the screen, once it stops changing (and differs from
+# the picture BEFORE), in $out/setup-PICTURE.png (PAGE's name by default).
 shows() {
-  local window previous= current deadline picture=$out/setup-${2:-$1}.png
+  local window previous= current deadline picture=$out/setup-${2:-$1}.png before=
+  [ -z "${3:-}" ] || before=$(md5sum < "$out/setup-$3.png")
   wait_for "$setup_log" "^Action start [0-9:]+: $1\\.\$" 30 || { echo "no $1 page in the log"; return 1; }
   window=$(find_window '^ZELKO Setup$' 10) || { echo "no window of Setup for the $1 page"; return 1; }
   point_into "$window"
   deadline=$(($(now_ms) + 5000))
   until import -window root "$picture" && current=$(md5sum < "$picture") &&
-        [ "$current" = "$previous" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+        [ "$current" = "$previous" ] && [ "$current" != "$before" ] || [ "$(now_ms)" -ge "$deadline" ]; do
     previous=$current
     sleep 0.1
   done
@@ -182,16 +183,21 @@ point_into() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 }
+# prefix_pids PATTERN: the processes of this prefix whose command lines
+# match PATTERN (pgrep -f).
+prefix_pids() {
+  local pid
+  for pid in $(pgrep -f "$1" || true); do
+    { tr '\0' '\n' < "/proc/$pid/environ"; } 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
 # msiexec_signal SIGNAL: SIGNAL sent to this prefix's msiexec processes
 # (wine's loader and the program's own); fails if there is none.
 msiexec_signal() {
-  local pid sent=1
-  for pid in $(pgrep -f 'msiexec' || true); do
-    if { tr '\0' '\n' < "/proc/$pid/environ"; } 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
-      kill "-$1" "$pid" && sent=0
-    fi
-  done
-  return "$sent"
+  local pids
+  pids=$(prefix_pids msiexec)
+  [ -n "$pids" ] && kill "-$1" $pids
 }
 
 # reg_64 ARGUMENT...: wine's reg on the registry as 64-bit programs
@@ -370,8 +376,7 @@ open_registered() {
 started() {
   local pid arguments= first want=${2,,}
   [ "$#" -lt 3 ] || want="$want|${3,,}"
-  for pid in $(pgrep -f 'zelko-verify\.exe' || true); do
-    tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+  for pid in $(prefix_pids 'zelko-verify\.exe'); do
     arguments=$(tr '\0' '|' < "/proc/$pid/cmdline" 2> /dev/null || true)
     arguments=${arguments%%||*}
     arguments=${arguments%|}
@@ -422,7 +427,7 @@ status=$(silent old-install /i "$(windows_path "$out/old.msi")" ADDTOPATH=1)
 [ "$status" -eq 0 ] || fail "upgrade: the older version did not install (status $status)"
 # Opened, and cancelled on the welcome page with Esc.
 with_pages cancel /i "$(windows_path "$package")"
-if shows welcome && xdotool key Escape && shows cancelled && xdotool key Return &&
+if shows welcome && xdotool key Escape && shows cancelled cancelled welcome && xdotool key Return &&
    setup_ended && [ "$status" -ne 0 ] &&
    ! cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
   pass "pages: cancelled on the welcome page, the cancelled page, and the older version as it was"
@@ -448,7 +453,7 @@ if shows welcome; then
     fail "pages: no progress page while the files were installed"
   fi
   msiexec_signal CONT
-  if shows finish && ! cmp -s "$out/setup-progress.png" "$out/setup-finish.png"; then
+  if shows finish finish progress; then
     xdotool key Return
     log=$out/install.launched.log
     if wait_for "$log" '^ready$' 30; then
@@ -549,7 +554,16 @@ fi
 # --- per-machine, and a downgrade refused. (wine removes an older version
 # after publishing the new one, and with it the UpgradeCode's record that
 # both share: a downgrade after an upgrade goes unnoticed under wine.)
-status=$(run_msiexec machine-install /i "$(windows_path "$package")" ALLUSERS=1 ADDTOPATH=1)
+# With its pages: Enter installs; on the finish page Tab goes to "Launch
+# ZELKO Verify", Space unticks it, and Enter finishes without launching.
+with_pages machine-install /i "$(windows_path "$package")" ALLUSERS=1 ADDTOPATH=1
+if shows welcome machine-welcome && xdotool key Return && shows finish machine-finish &&
+   xdotool key Tab space && shows finish machine-unticked machine-finish && xdotool key Return && setup_ended &&
+   [ -z "$(prefix_pids 'zelko-verify\.exe')" ] && ! cmp -s "$out/setup-machine-finish.png" "$out/setup-machine-unticked.png"; then
+  pass "pages: per-machine, Launch ZELKO Verify unticked with the keyboard: nothing launched"
+else
+  fail "pages: per-machine, with Launch ZELKO Verify unticked ($(prefix_pids 'zelko-verify\.exe' | wc -l) ZELKO Verify running)"
+fi
 [ "$status" -eq 0 ] || fail "per-machine: status $status"
 installed per-machine "$machine_folder"
 check_registry per-machine HKLM "$machine_folder"
