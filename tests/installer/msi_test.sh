@@ -22,8 +22,9 @@
 #                   path, the three lists in the list window (its log and
 #                   its title on the screen); uninstalled with msiexec /x
 #                   and its pages, the registry and files as before
-#   per-machine     ALLUSERS=1 ADDTOPATH=1: Program Files, the machine's
-#                   classes and PATH; the verb beside wine's explorer (the
+#   per-machine     ALLUSERS=1 ADDTOPATH=1, through its pages with Launch
+#                   ZELKO Verify unticked (Tab, Space): nothing launched;
+#                   Program Files, the machine's classes and PATH; the verb beside wine's explorer (the
 #                   README's picture); a .md5 opened by wine start, which
 #                   reads the machine's classes, in the list window; the
 #                   lower version refused;
@@ -643,10 +644,11 @@ if [ "$status" -ne 0 ] &&
 else
   fail "other processor: status $status beside the $other_arch package"
 fi
-# Opened as a person does: the message in a box (wine's msi calls it
-# "Install Failed"), then the page that Setup could not finish.
+# Opened as a person does: the message in a box (wine 8's msi calls it
+# "Install Failed", later ones "Windows Installer"), then the page that
+# Setup could not finish.
 with_pages beside-other-pages /i "$(windows_path "$package")"
-if box=$(find_window '^Install Failed$' 30); then
+if box=$(find_window '^(Install Failed|Windows Installer)$' 30); then
   point_into "$box"
   xdotool key Return
   if shows failed; then
