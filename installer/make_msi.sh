@@ -41,7 +41,7 @@ uuid_v5() {
 # A new ProductCode for every version and processor; a new PackageCode
 # whenever anything inside changes.
 product_code=$(uuid_v5 "ZELKO $version $arch")
-package_code=$(uuid_v5 "ZELKO package $version $arch $(cd "$stage" && cat "$here/zelko.wxs" "$here/make_msi.sh" * | sha256sum)")
+package_code=$(uuid_v5 "ZELKO package $version $arch $(cd "$stage" && cat "$here/zelko.wxs" "$here/make_msi.sh" "$here/add_pages.sh" * | sha256sum)")
 
 msi=$work/package.msi
 # wixl takes the files' paths relative to where it runs, never absolute.
@@ -85,6 +85,8 @@ sql "INSERT INTO \`Environment\` (\`Environment\`, \`Name\`, \`Value\`, \`Compon
      VALUES ('machine_path', '=-*PATH', '[~];[INSTALLDIR]', 'machine_path')"
 sql "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)"
 sql "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)"
+# wixl knows no dialogs: the pages of the full UI.
+"$here/add_pages.sh" "$msi" "$here/../LICENSE"
 
 # wixl draws the package code at random and stamps the summary with the
 # time of the build: both made to follow from the inputs.

@@ -5,8 +5,13 @@
 #   tables          msiinfo: name, version, maker, icon, the processor's
 #                   UpgradeCode (fixed for good), a ProductCode per version
 #   reproducible    two builds, a second apart, give the same bytes
-#   upgrade         a package of a lower version, per-user with ADDTOPATH=1,
-#                   then this one: one entry in Apps & features, this
+#   upgrade         a package of a lower version, per-user with ADDTOPATH=1
+#                   and /qn (no window shows), then this one opened as a
+#                   person does, with its pages, driven with the keyboard:
+#                   cancelled on the welcome page once (nothing changed),
+#                   then welcome, progress, finish, which launches ZELKO
+#                   Verify (each page in the log and on the screen,
+#                   setup-PAGE.png); one entry in Apps & features, this
 #                   version's files, the install folder on PATH once
 #   per-user        files, the classes under HKCU as expected, Apps &
 #                   features with its icon; the Start-menu shortcut, a file
@@ -15,10 +20,11 @@
 #                   it, MD5SUMS and a folder through "Verify all with ZELKO",
 #                   each starting the installed zelko-verify.exe with that
 #                   path, the three lists in the list window (its log and
-#                   its title on the screen); uninstalled, the registry and
-#                   files as before
-#   per-machine     ALLUSERS=1 ADDTOPATH=1: Program Files, the machine's
-#                   classes and PATH; the verb beside wine's explorer (the
+#                   its title on the screen); uninstalled with msiexec /x
+#                   and its pages, the registry and files as before
+#   per-machine     ALLUSERS=1 ADDTOPATH=1, through its pages with Launch
+#                   ZELKO Verify unticked (Tab, Space): nothing launched;
+#                   Program Files, the machine's classes and PATH; the verb beside wine's explorer (the
 #                   README's picture); a .md5 opened by wine start, which
 #                   reads the machine's classes, in the list window; the
 #                   lower version refused;
@@ -26,7 +32,8 @@
 #   owned           a .md5 type of another program's: left to it, ours
 #                   among its Open with programs only
 #   other processor the other processor's package installed: this one
-#                   refused
+#                   refused, opened with its pages (the message, then the
+#                   page that Setup could not finish)
 # Usage: tests/installer/msi_test.sh ARCH VERSION BIN PACKAGE WINE-RUNNER OUTPUT
 #   BIN      the binaries the build's package was made from
 #   PACKAGE  the build's package
@@ -120,6 +127,80 @@ run_msiexec() {
   echo "$status"
 }
 
+# silent NAME ARGUMENT...: run_msiexec's status, and a failure if any
+# window of Setup showed meanwhile.
+silent() {
+  local name=$1 watcher status
+  shift
+  while :; do xdotool search --onlyvisible --name '^ZELKO Setup$' 2> /dev/null; sleep 0.05; done > "$out/$name.windows" &
+  watcher=$!
+  status=$(run_msiexec "$name" "$@")
+  kill "$watcher"
+  wait "$watcher" 2> /dev/null || true
+  [ ! -s "$out/$name.windows" ] || fail "$name: a window of Setup showed under /qn"
+  echo "$status"
+}
+
+# with_pages NAME ARGUMENT...: msiexec as a person opens a package, with
+# its pages, in the background; its log in $out/NAME.msiexec.log, and that
+# of a ZELKO Verify it launches in $out/NAME.launched.log.
+setup_log= setup_pid=
+with_pages() {
+  setup_log=$out/$1.msiexec.log
+  ZELKO_VERIFY_LOG=$(windows_path "$out/$1.launched.log") \
+    wine msiexec "${@:2}" /l*v "$(windows_path "$setup_log")" > /dev/null 2>&1 &
+  setup_pid=$!
+}
+# setup_ended: msiexec has ended, within 60 s or ended then; its status
+# in status. (Not in a subshell: only this shell can wait for its job.)
+setup_ended() {
+  local deadline=$(($(now_ms) + 60000))
+  while kill -0 "$setup_pid" 2> /dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.05; done
+  kill "$setup_pid" 2> /dev/null || true
+  status=0
+  wait "$setup_pid" || status=$?
+}
+# shows PAGE [PICTURE [BEFORE]]: Setup has created PAGE (its log says so)
+# and shows it in its window, which then has the pointer (keys go to the
+# window under it); the screen, once it stops changing (and differs from
+# the picture BEFORE), in $out/setup-PICTURE.png (PAGE's name by default).
+shows() {
+  local window previous= current deadline picture=$out/setup-${2:-$1}.png before=
+  [ -z "${3:-}" ] || before=$(md5sum < "$out/setup-$3.png")
+  wait_for "$setup_log" "^Action start [0-9:]+: $1\\.\$" 30 || { echo "no $1 page in the log"; return 1; }
+  window=$(find_window '^ZELKO Setup$' 10) || { echo "no window of Setup for the $1 page"; return 1; }
+  point_into "$window"
+  deadline=$(($(now_ms) + 5000))
+  until import -window root "$picture" && current=$(md5sum < "$picture") &&
+        [ "$current" = "$previous" ] && [ "$current" != "$before" ] || [ "$(now_ms)" -ge "$deadline" ]; do
+    previous=$current
+    sleep 0.1
+  done
+}
+# point_into WINDOW: the pointer to the middle of the window whose X id is
+# WINDOW, for the keys that follow.
+point_into() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+}
+# prefix_pids PATTERN: the processes of this prefix whose command lines
+# match PATTERN (pgrep -f).
+prefix_pids() {
+  local pid
+  for pid in $(pgrep -f "$1" || true); do
+    { tr '\0' '\n' < "/proc/$pid/environ"; } 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
+# msiexec_signal SIGNAL: SIGNAL sent to this prefix's msiexec processes
+# (wine's loader and the program's own); fails if there is none.
+msiexec_signal() {
+  local pids
+  pids=$(prefix_pids msiexec)
+  [ -n "$pids" ] && kill "-$1" $pids
+}
+
 # reg_64 ARGUMENT...: wine's reg on the registry as 64-bit programs
 # (Explorer among them) see it; by default it shows the 32-bit view.
 reg_64() { wine reg "$@" /reg:64; }
@@ -152,7 +233,8 @@ snapshot() {
      grep -vxE '\./windows/Installer|\./users/[^/]+/AppData/Roaming/Microsoft/Installer') > "$out/$1.files"
 }
 # same_as SNAPSHOT NAME: a new snapshot NAME equals SNAPSHOT; else the
-# first differences.
+# first differences (which stay empty where the check did not come to it).
+differences=
 same_as() {
   local part differs=
   snapshot "$2"
@@ -295,8 +377,7 @@ open_registered() {
 started() {
   local pid arguments= first want=${2,,}
   [ "$#" -lt 3 ] || want="$want|${3,,}"
-  for pid in $(pgrep -f 'zelko-verify\.exe' || true); do
-    tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+  for pid in $(prefix_pids 'zelko-verify\.exe'); do
     arguments=$(tr '\0' '|' < "/proc/$pid/cmdline" 2> /dev/null || true)
     arguments=${arguments%%||*}
     arguments=${arguments%|}
@@ -343,9 +424,55 @@ wine reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\Tools' /f > /dev
 snapshot before
 
 # --- upgrade: the older version per-user with ADDTOPATH=1, then this one.
-status=$(run_msiexec old-install /i "$(windows_path "$out/old.msi")" ADDTOPATH=1)
+status=$(silent old-install /i "$(windows_path "$out/old.msi")" ADDTOPATH=1)
 [ "$status" -eq 0 ] || fail "upgrade: the older version did not install (status $status)"
-status=$(run_msiexec install /i "$(windows_path "$package")")
+# Opened, and cancelled on the welcome page with Esc.
+with_pages cancel /i "$(windows_path "$package")"
+if shows welcome && xdotool key Escape && shows cancelled cancelled welcome && xdotool key Return &&
+   setup_ended && [ "$status" -ne 0 ] &&
+   ! cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
+  pass "pages: cancelled on the welcome page, the cancelled page, and the older version as it was"
+else
+  fail "pages: the cancel did not end as it should (status ${status:-none})"
+fi
+# Opened again: Enter on the welcome page installs; the progress page is
+# held on the screen (msiexec stopped) while it copies the files; Enter
+# on the finish page launches ZELKO Verify.
+with_pages install /i "$(windows_path "$package")"
+if shows welcome; then
+  if cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
+    fail "pages: installed before the welcome page was answered"
+  fi
+  xdotool key Return
+  # Its picture differs from the welcome page's, and was taken before
+  # the finish page was made.
+  if wait_for "$setup_log" '^Action start [0-9:]+: InstallFiles\.$' 30 && msiexec_signal STOP &&
+     shows progress && ! grep -aq ': finish\.$' "$setup_log" &&
+     ! cmp -s "$out/setup-welcome.png" "$out/setup-progress.png"; then
+    pass "pages: the progress page shows while the files are installed"
+  else
+    fail "pages: no progress page while the files were installed"
+  fi
+  msiexec_signal CONT
+  if shows finish finish progress; then
+    xdotool key Return
+    log=$out/install.launched.log
+    if wait_for "$log" '^ready$' 30; then
+      started launch "${user_folder}zelko-verify.exe"
+      rect=()
+      while read -r _ name left top width height; do rect[$name]="$left $top $width $height"; done < <(grep '^control ' "$log")
+      point_at "$rest_on"
+      close_window launch
+    else
+      fail "pages: Finish did not launch ZELKO Verify"
+    fi
+  else
+    fail "pages: no finish page"
+  fi
+else
+  fail "pages: no welcome page"
+fi
+setup_ended
 entries=$(arp_entries)
 if [ "$status" -eq 0 ] && [ "$entries" = "$version The ZELKO authors" ] &&
    cmp -s "$bin/zelko-check.exe" "$(unix_path "$user_folder")/zelko-check.exe"; then
@@ -409,8 +536,17 @@ if open_registered folder "$(default_value "$classes\\Directory\\shell\\ZELKO.Ve
 fi
 rest_on=result
 
-status=$(run_msiexec uninstall /x "$product_code")
-if [ "$status" -eq 0 ] && differences=$(same_as before uninstalled); then
+# Removed with msiexec /x as a person runs it, with its pages: progress,
+# then the finish page, which says so and launches nothing.
+with_pages uninstall /x "$product_code"
+if shows finish removed && ! cmp -s "$out/setup-finish.png" "$out/setup-removed.png"; then
+  pass "pages: msiexec /x shows the page that ZELKO is removed"
+  xdotool key Return
+else
+  fail "pages: no page after the removal"
+fi
+setup_ended
+if [ "$status" -eq 0 ] && [ ! -e "$out/uninstall.launched.log" ] && differences=$(same_as before uninstalled); then
   pass "uninstall: the registry and the files as before the first install"
 else
   fail "uninstall: status $status;$differences"
@@ -419,7 +555,16 @@ fi
 # --- per-machine, and a downgrade refused. (wine removes an older version
 # after publishing the new one, and with it the UpgradeCode's record that
 # both share: a downgrade after an upgrade goes unnoticed under wine.)
-status=$(run_msiexec machine-install /i "$(windows_path "$package")" ALLUSERS=1 ADDTOPATH=1)
+# With its pages: Enter installs; on the finish page Tab goes to "Launch
+# ZELKO Verify", Space unticks it, and Enter finishes without launching.
+with_pages machine-install /i "$(windows_path "$package")" ALLUSERS=1 ADDTOPATH=1
+if shows welcome machine-welcome && xdotool key Return && shows finish machine-finish &&
+   xdotool key Tab space && shows finish machine-unticked machine-finish && xdotool key Return && setup_ended &&
+   [ -z "$(prefix_pids 'zelko-verify\.exe')" ] && ! cmp -s "$out/setup-machine-finish.png" "$out/setup-machine-unticked.png"; then
+  pass "pages: per-machine, Launch ZELKO Verify unticked with the keyboard: nothing launched"
+else
+  fail "pages: per-machine, with Launch ZELKO Verify unticked ($(prefix_pids 'zelko-verify\.exe' | wc -l) ZELKO Verify running)"
+fi
 [ "$status" -eq 0 ] || fail "per-machine: status $status"
 installed per-machine "$machine_folder"
 check_registry per-machine HKLM "$machine_folder"
@@ -499,6 +644,24 @@ if [ "$status" -ne 0 ] &&
 else
   fail "other processor: status $status beside the $other_arch package"
 fi
+# Opened as a person does: the message in a box (wine 8's msi calls it
+# "Install Failed", later ones "Windows Installer"), then the page that
+# Setup could not finish.
+with_pages beside-other-pages /i "$(windows_path "$package")"
+if box=$(find_window '^(Install Failed|Windows Installer)$' 30); then
+  point_into "$box"
+  xdotool key Return
+  if shows failed; then
+    pass "pages: refused beside the other processor's, the message, then the page that Setup could not finish"
+    xdotool key Return
+  else
+    fail "pages: no page after the refusal"
+  fi
+else
+  fail "pages: no message for the refusal"
+fi
+setup_ended
+[ "$status" -ne 0 ] || fail "pages: installed beside the other processor's"
 status=$(run_msiexec other-uninstall /x "$(property "$out/other.msi" ProductCode)")
 if [ "$status" -eq 0 ] && differences=$(same_as other other-uninstalled); then
   pass "other processor: its package uninstalled, all as before"
