@@ -20,9 +20,11 @@ zip=$release/ZELKO-$version-windows.zip
 expect_equal "zip present" yes "$([ -f "$zip" ] && echo yes || echo no)"
 unzip -q "$zip" -d "$work/zip"
 sdk=$work/zip/ZELKO-$version-windows
-expect_equal "zip top level" "CHANGELOG.md LICENSE README.md examples include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+expect_equal "zip top level" "CHANGELOG.md LICENSE README.md docs examples include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 expect_equal "zip README: the host authors' section" "## For host authors" \
   "$(grep -m 1 -x '## For host authors' "$sdk/README.md")"
+expect_equal "zip: the host authors' guide as in the tree" yes \
+  "$(cmp -s "$sdk/docs/host-authors.md" "$source_dir/docs/host-authors.md" && echo yes || echo no)"
 
 mkdir -p "$work/files"
 printf 'abc' > "$work/files/abc"

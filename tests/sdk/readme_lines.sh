@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the README's Installing and Linking lines exactly as printed, taken
-# from README.md itself so that the two cannot drift apart:
+# Runs the README's Installing lines and the host authors' guide's Linking
+# lines exactly as printed, taken from README.md and docs/host-authors.md
+# themselves so that the two cannot drift apart:
 #   - the three install lines (the section's first sh block), from the top of the tree (HOME a scratch
 #     folder, so that ~/.local is one of the test's);
 #   - from the top of the unpacked release zip, each MinGW line of the
@@ -18,20 +19,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
 source_dir=$(cd "$here/../.." && pwd)
 zip=$(realpath "$1") work=$(fresh_folder "$2") wine_run=$(realpath "$3")
-readme=$source_dir/README.md
+readme=$source_dir/README.md guide=$source_dir/docs/host-authors.md
 
-section() { # heading: the README's text from that heading to the next one
-  awk -v heading="$1" '$0 == heading {inside = 1; next} inside && /^#/ {exit} inside' "$readme"
+section() { # file, heading: the file's text from that heading to the next one
+  awk -v heading="$2" '$0 == heading {inside = 1; next} inside && /^#/ {exit} inside' "$1"
 }
 code_block() { # language: the lines of the first such code block, from standard input
   awk -v fence="\`\`\`$1" '$0 == fence {inside = 1; next} inside && /^```/ {exit} inside'
 }
 cell() { # row name, column (2 for x86, 3 for x64): that cell of the Linking table, without backticks
-  section "### Linking" | sed 's/ |$//' | awk -F ' \\| ' -v row="| $1" -v column="$2" '$1 == row {print $column}' |
+  section "$guide" "## Linking" | sed 's/ |$//' | awk -F ' \\| ' -v row="| $1" -v column="$2" '$1 == row {print $column}' |
     tr -d '`'
 }
 inline() { # start of a command: the backticked command in the Linking section that starts so
-  section "### Linking" | tr '\n' ' ' | grep -o "\`$1[^\`]*\`" | head -n 1 | tr -d '`'
+  section "$guide" "## Linking" | tr '\n' ' ' | grep -o "\`$1[^\`]*\`" | head -n 1 | tr -d '`'
 }
 line_run() { # description, command line, folder: runs the line there as printed
   if (cd "$3" && bash -c "$2") > "$work/line.log" 2>&1; then
@@ -46,7 +47,7 @@ printf 'abc' > "$work/files/abc"
 abc_digest=900150983cd24fb0d6963f7d28e17f72
 
 # Installing.
-mapfile -t install_lines < <(section "### Installing and packages" | code_block sh)
+mapfile -t install_lines < <(section "$readme" "### Installing and packages" | code_block sh)
 expect_equal "three install lines" 3 "${#install_lines[@]}"
 [ ! -e "$source_dir/SDK" ] || { fail "$source_dir/SDK is there already; move it away"; finish; exit 1; }
 export HOME=$work/home
@@ -129,10 +130,10 @@ fi
 # Linux, against the ~/.local of the install lines.
 mkdir -p "$work/linux"
 cp "$sdk/examples/host.c" "$work/linux/host.c"
-pkg_config_path=$(section "### Linking" | grep -o 'PKG_CONFIG_PATH=[^`]*' | head -n 1)
+pkg_config_path=$(section "$guide" "## Linking" | grep -o 'PKG_CONFIG_PATH=[^`]*' | head -n 1)
 pkg_config_path=${pkg_config_path#PKG_CONFIG_PATH=}
 export PKG_CONFIG_PATH=${pkg_config_path/<prefix>/$HOME/.local}
-pkg_config_line=$(section "### Linking" | code_block sh)
+pkg_config_line=$(section "$guide" "## Linking" | code_block sh)
 if line_run "pkg-config" "$pkg_config_line" "$work/linux"; then
   expect_equal "  its program runs" "0: abc: OK" \
     "$(status=0; output=$(env -u LD_LIBRARY_PATH "$work/linux/a.out" "$work/files/abc" "$abc_digest" 2>/dev/null) || status=$?
@@ -144,7 +145,7 @@ cp "$work/linux/host.c" "$work/cmake/host.c"
   echo "cmake_minimum_required(VERSION 3.25)"
   echo "project(host LANGUAGES C)"
   echo "add_executable(host host.c)"
-  section "### Linking" | code_block cmake
+  section "$guide" "## Linking" | code_block cmake
 } > "$work/cmake/CMakeLists.txt"
 if line_run "find_package" "cmake -S . -B build -G Ninja -DCMAKE_PREFIX_PATH=$HOME/.local && cmake --build build" \
      "$work/cmake"; then
