@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """examples/host.py, the ctypes host, against the real libzelko.so, and what
-the README tells host authors about CheckMD5, checked through it:
-  - progress calls: ceil(S / C) of them, C = 512 KiB up to 32 MiB and 4 MiB
-    above, with no cap (sparse files), the last one 1000, never decreasing;
+the host authors' guide tells about CheckMD5, checked through it:
+  - progress calls: one for an empty file, else ceil(S / C), C = 512 KiB
+    up to 32 MiB and 4 MiB above, with no cap (sparse files), the last one
+    1000, never decreasing;
   - None as the method means no progress calls; a false answer stops at once;
   - the lenient parse: texts that are no digest still match, and
     ZelkoIsDigestText's rule (mirrored in host.py) refuses each of them;
@@ -54,7 +55,7 @@ def digest_of(path):
 
 
 MiB = 1 << 20
-for size, calls in [(1, 1), (524288, 1), (1000000, 2), (32 * MiB, 64), (32 * MiB + 1, 9), (256 * MiB + 1, 65)]:
+for size, calls in [(0, 1), (1, 1), (524288, 1), (1000000, 2), (32 * MiB, 64), (32 * MiB + 1, 9), (256 * MiB + 1, 65)]:
     path = sized(f"file-{size}", size, b"zelko")
     values = []
     answer = host.check_md5(check, path, digest_of(path), lambda per_mille: values.append(per_mille) or True)

@@ -4,13 +4,14 @@
 # themselves so that the two cannot drift apart:
 #   - the three install lines (the section's first sh block), from the top of the tree (HOME a scratch
 #     folder, so that ~/.local is one of the test's);
-#   - from the top of the unpacked release zip, each MinGW line of the
-#     Linking table with examples/host.c as host.c (and tests/sdk/cxx_host.cpp
-#     as host.cpp), the manifest's windres line and the dlltool line; each
-#     program runs under wine with ZELKO.dll beside it;
+#   - from the top of the unpacked release zip, with nothing of the tree on
+#     any path, each MinGW line of the Linking table with the zip's
+#     examples/host.c as host.c (and examples/host.cpp as host.cpp), the
+#     clang-cl and lld-link line, the manifest's windres line and the dlltool
+#     line; each program runs under wine with ZELKO.dll beside it;
 #   - the Linux lines (find_package, pkg-config) against ~/.local.
-# The MSVC line takes Windows paths and MSVC's runtime, which Debian lacks;
-# clang-cl and lld-link build hosts the same way in windows_hosts.sh.
+# The MSVC line takes Windows paths and MSVC's headers and runtime, which
+# Debian lacks.
 # Usage: tests/sdk/readme_lines.sh ZIP WORK_DIR WINE_RUN   (from the top of the tree)
 #   WORK_DIR must lie inside a Windows build folder, whose wine prefix is used.
 set -euo pipefail
@@ -64,8 +65,11 @@ done
 unzip -q "$zip" -d "$work/zip"
 sdk=$(echo "$work"/zip/ZELKO-*-windows)
 cp "$sdk/examples/host.c" "$sdk/host.c"
-cp "$here/cxx_host.cpp" "$sdk/host.cpp"
+cp "$sdk/examples/host.cpp" "$sdk/host.cpp"
 cp "$work/files/abc" "$sdk/abc"
+# host_nocrt.c's fixture: a file and its md5sum line.
+head -c 1572900 /dev/urandom > "$sdk/fixture.bin"
+(cd "$sdk" && md5sum fixture.bin > fixture.md5)
 run_beside() { # arch, expected status and output, arguments...: a.exe with that processor's DLL beside it
   local arch=$1 expected=$2 status=0 output
   shift 2
@@ -81,6 +85,8 @@ for arch in x86 x64; do
     line=$(cell "$row" "$column")
     line_run "$row, $arch" "$line" "$sdk" && run_beside "$arch" "0: abc: OK" abc "$abc_digest"
   done
+  line=$(cell "clang-cl and lld-link (Debian 12), no C runtime" "$column")
+  line_run "clang-cl and lld-link, $arch" "$line" "$sdk" && run_beside "$arch" "0: sdk host: OK"
   # The C++ host's exception: caught on x64, std::terminate on x86.
   line=$(cell "MinGW GCC, a C++ host" "$column")
   if line_run "MinGW GCC C++, $arch" "$line" "$sdk"; then

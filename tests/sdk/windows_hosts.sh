@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds sdk_host_windows.c against an SDK tree with every Windows toolchain that the
+# Builds examples/host_nocrt.c against an SDK tree with every Windows toolchain that the
 # SDK supports and runs each host under wine:
 #   MinGW GCC (as C and C++) and MinGW Clang linking -lZELKO
 #   (libZELKO.dll.a);
@@ -17,6 +17,7 @@ set -euo pipefail
 [ "$#" -eq 5 ] || { echo "usage: $0 x86|x64 INCLUDE_DIR ARCH_DIR WORK_DIR WINE_RUN" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
+source_examples=$here/../../examples
 arch=$1 include=$(realpath "$2") sdk=$(realpath "$3") work=$(fresh_folder "$4") wine_run=$(realpath "$5")
 
 case "$arch" in
@@ -35,10 +36,9 @@ cp "$sdk/bin/ZELKO.dll" .
 # kernel32 for lld-link, as short import members like ZELKO.lib's; x64
 # names carry no argument bytes.
 if [ "$arch" = x86 ]; then
-  llvm-dlltool -m i386 -d "$here/kernel32.def" -k -l kernel32.lib
+  llvm-dlltool -m i386 -d "$source_examples/kernel32-x86.def" -k -l kernel32.lib
 else
-  sed 's/@[0-9]*$//' "$here/kernel32.def" > kernel32.def
-  llvm-dlltool -m i386:x86-64 -d kernel32.def -l kernel32.lib
+  llvm-dlltool -m i386:x86-64 -d "$source_examples/kernel32-x64.def" -l kernel32.lib
 fi
 
 hosts=()
@@ -51,14 +51,14 @@ build() { # name, command...
     fail "$name does not build:"; cat "$name.log"
   fi
 }
-gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$here/sdk_host_windows.c"
+gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$source_examples/host_nocrt.c"
            -L "$sdk/lib" -lZELKO -lkernel32)
 build mingw-gcc "$mingw-gcc" "${gnu_flags[@]}" -o mingw-gcc.exe
 build mingw-g++ "$mingw-g++" -x c++ -fno-exceptions "${gnu_flags[@]}" -o mingw-g++.exe
 build mingw-clang clang "--target=$mingw" "${gnu_flags[@]}" -o mingw-clang.exe
 clang_cl_host() { # name, optimisation level, language (/TC or /TP), default convention, options...
   "$clang_cl" "--target=$msvc" /nologo /W4 /WX /GS- "/$2" "$3" "$4" "${@:5}" /U__i386__ /U__clang__ /U__GNUC__ \
-    "/I$include" /c "/Fo$1.obj" -- "$here/sdk_host_windows.c" &&
+    "/I$include" /c "/Fo$1.obj" -- "$source_examples/host_nocrt.c" &&
   lld-link /nologo $safeseh /ENTRY:HostMain /NODEFAULTLIB /SUBSYSTEM:CONSOLE "/OUT:$1.exe" \
     "$1.obj" "$sdk/lib/ZELKO.lib" kernel32.lib
 }
