@@ -7,8 +7,9 @@
 #   - from the top of the unpacked release zip, with nothing of the tree on
 #     any path, each MinGW line of the Linking table with the zip's
 #     examples/host.c as host.c (and examples/host.cpp as host.cpp), the
-#     clang-cl and lld-link line, the manifest's windres line and the dlltool
-#     line; each program runs under wine with ZELKO.dll beside it;
+#     clang-cl and lld-link line, the manifest's windres line, the dlltool
+#     line and the NSIS line; each program runs under wine with ZELKO.dll
+#     beside it;
 #   - the Linux lines (find_package, pkg-config) against ~/.local.
 # The MSVC line takes Windows paths and MSVC's headers and runtime, which
 # Debian lacks.
@@ -131,6 +132,18 @@ if line_run "an import library from ZELKO.def" "$dlltool_line" "$work/def" &&
       rm -f "$sdk/a.exe" "$sdk/ZELKO.dll"
     fi
   done
+fi
+
+# The NSIS line, and its installer run silently.
+if command -v makensis > /dev/null; then
+  nsis_line=$(section "$guide" "## NSIS installers" | code_block sh)
+  if line_run "NSIS, x86-unicode" "$nsis_line" "$sdk"; then
+    status=0
+    (cd "$sdk" && "$wine_run" "$sdk/verify.exe" /S "/MD5=$abc_digest" "/FILE=$abc_on_z") > /dev/null 2>&1 || status=$?
+    expect_equal "  its installer verifies abc" 0 "$status"
+  fi
+else
+  echo "skipped: the NSIS line (no makensis)"
 fi
 
 # Linux, against the ~/.local of the install lines.
