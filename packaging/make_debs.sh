@@ -71,6 +71,10 @@ stage() {
 
 stage libzelko0 Runtime
 stage libzelko-dev Development
+# Debian's own pkg-config file: the prefix /usr as it stands, so that
+# pkg-config leaves out the system's folders and prints -lzelko alone, and
+# puts no system folder ahead of another package's flags.
+find debian/libzelko-dev -name zelko.pc -exec sed -i -e '/^# Relocatable/d' -e 's|^prefix=.*|prefix=/usr|' {} +
 stage zelko-check Tool
 
 library=$(find debian/libzelko0 -type f -name 'libzelko.so.*')

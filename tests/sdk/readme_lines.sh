@@ -154,6 +154,8 @@ pkg_config_path=${pkg_config_path#PKG_CONFIG_PATH=}
 export PKG_CONFIG_PATH=${pkg_config_path/<prefix>/$HOME/.local}
 pkg_config_line=$(section "$guide" "## Linking" | code_block sh)
 if line_run "pkg-config" "$pkg_config_line" "$work/linux"; then
+  expect_equal "  its RUNPATH: the library's folder by its own name" "[$HOME/.local/lib]" \
+    "$(readelf -d "$work/linux/a.out" | sed -n 's/.*(RUNPATH).*Library runpath: //p')"
   expect_equal "  its program runs" "0: abc: OK" \
     "$(status=0; output=$(env -u LD_LIBRARY_PATH "$work/linux/a.out" "$work/files/abc" "$abc_digest" 2>/dev/null) || status=$?
        echo "$status: ${output#"$work/files/"}")"
