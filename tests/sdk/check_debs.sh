@@ -17,7 +17,7 @@ source_dir=$(cd "$here/../.." && pwd)
 release=$(realpath "$1") version=$2 work=$(fresh_folder "$3")
 export LC_ALL=C
 
-debian_version=$(dpkg-parsechangelog -l "$source_dir/packaging/debian/changelog" -S Version)
+debian_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 expect_equal "Debian changelog: the project's version" "$version" "${debian_version%-*}"
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
