@@ -8,8 +8,8 @@
 #     any path, each MinGW line of the Linking table with the zip's
 #     examples/host.c as host.c (and examples/host.cpp as host.cpp), the
 #     clang-cl and lld-link line, the manifest's windres line, the dlltool
-#     line and the NSIS line; each program runs under wine with ZELKO.dll
-#     beside it;
+#     line, the window host's line and the NSIS line; each program runs
+#     under wine with ZELKO.dll beside it (the window on a virtual screen);
 #   - the Linux lines (find_package, pkg-config) against ~/.local.
 # The MSVC line takes Windows paths and MSVC's headers and runtime, which
 # Debian lacks.
@@ -132,6 +132,26 @@ if line_run "an import library from ZELKO.def" "$dlltool_line" "$work/def" &&
       rm -f "$sdk/a.exe" "$sdk/ZELKO.dll"
     fi
   done
+fi
+
+# The window host's line, and its window on a virtual screen.
+window_line=$(section "$guide" "## A window as host" | code_block sh)
+if line_run "the window host, x86" "$window_line" "$sdk"; then
+  if command -v xvfb-run > /dev/null; then
+    cp "$sdk/x86/bin/ZELKO.dll" "$sdk/ZELKO.dll"
+    # A wine server started without a screen would serve the window too.
+    WINEPREFIX=$("$wine_run" --prefix "$sdk/window_host.exe") wineserver -w
+    for expected in 0 1; do
+      [ "$expected" = 0 ] && text=$abc_digest || text=${abc_digest//9/0}
+      status=0
+      (cd "$sdk" && xvfb-run -a "$wine_run" "$sdk/window_host.exe" "$abc_on_z" "$text") > /dev/null 2>&1 ||
+        status=$?
+      expect_equal "  its window ends with status $expected" "$expected" "$status"
+    done
+    rm -f "$sdk/ZELKO.dll"
+  else
+    echo "skipped: the window host's run (no xvfb-run)"
+  fi
 fi
 
 # The NSIS line, and its installer run silently.
