@@ -147,7 +147,8 @@ typedef ZelkoProgressCode ZelkoProgressMethod;
     _Pragma("GCC diagnostic ignored \"-Wsign-conversion\"")
 #define ZELKO_ADAPTER_CHECKS_END _Pragma("GCC diagnostic pop")
 #elif defined(__GNUC__) || defined(__clang__)
-/* C++ refuses the object passed to an integer parameter itself. */
+/* In C also the object passed to an integer parameter, which C++ refuses
+ * itself. */
 #define ZELKO_ADAPTER_CHECKS_BEGIN                                                           \
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic error \"-Wconversion\"")         \
     _Pragma("GCC diagnostic ignored \"-Wsign-conversion\"")                                  \
