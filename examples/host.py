@@ -59,9 +59,24 @@ def library_name(path):
 
 def check_md5(check, path, digest, on_progress=None):
     """CheckMD5 with on_progress(per_mille) -> bool as the method, or no
-    method at all when on_progress is None (None goes as the null pointer)."""
-    method = ProgressMethod(lambda _object, per_mille: bool(on_progress(per_mille))) if on_progress else None
-    return check(library_name(path), digest.encode("ascii"), method, None)
+    method at all when on_progress is None (None goes as the null pointer).
+    ctypes cannot pass an exception through the library: it would print it,
+    leave the method's answer unset and let the run go on. So an exception
+    that on_progress raises stops the call, and is raised again here once
+    the call has returned."""
+    raised = []
+
+    def method(_object, per_mille):
+        try:
+            return bool(on_progress(per_mille))
+        except BaseException as error:  # KeyboardInterrupt too: the call must stop
+            raised.append(error)
+            return False
+
+    matches = check(library_name(path), digest.encode("ascii"), ProgressMethod(method) if on_progress else None, None)
+    if raised:
+        raise raised[0]
+    return matches
 
 
 def main():

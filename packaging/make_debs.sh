@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian packages from a native build configured for the prefix
 # /usr (so that the library lies in the multiarch folder), with Debian's own
-# tools, as a debian/rules of debhelper would:
+# tools, from the files of debian/ (whose debian/rules builds the same
+# packages with debhelper):
 #   libzelko0      the shared library          (install component Runtime)
 #   libzelko-dev   header, .so link, libzelko.a, CMake and pkg-config files
 #                                               (Development)
@@ -26,11 +27,11 @@ cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 work=$build/debian-packages
 rm -rf "$work"
 mkdir -p "$work/debian"
-cp "$here/debian/control" "$here/debian/changelog" "$work/debian/"
+cp "$source_dir/debian/control" "$source_dir/debian/changelog" "$work/debian/"
 cd "$work"
 version=$(dpkg-parsechangelog -S Version)
 [ "${version%-*}" = "$(cached CMAKE_PROJECT_VERSION)" ] || {
-  echo "$0: packaging/debian/changelog is at $version, the project at $(cached CMAKE_PROJECT_VERSION)" >&2; exit 1; }
+  echo "$0: debian/changelog is at $version, the project at $(cached CMAKE_PROJECT_VERSION)" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 export LC_ALL=C
 
@@ -40,11 +41,11 @@ stage() {
   DESTDIR=$work/$root cmake --install "$build" --prefix /usr --component "$2" > /dev/null
   local docs=$root/usr/share/doc/$1
   mkdir -p "$docs"
-  cp "$here/debian/copyright" "$docs/copyright"
-  gzip -9n < "$here/debian/changelog" > "$docs/changelog.Debian.gz"
+  cp "$source_dir/debian/copyright" "$docs/copyright"
+  gzip -9n < "$source_dir/debian/changelog" > "$docs/changelog.Debian.gz"
   gzip -9n < "$source_dir/CHANGELOG.md" > "$docs/changelog.gz"
   mkdir -p "$root/usr/share/lintian/overrides"
-  cp "$here/debian/lintian-overrides" "$root/usr/share/lintian/overrides/$1"
+  cp "$source_dir/debian/lintian-overrides" "$root/usr/share/lintian/overrides/$1"
   if [ -d "$root/usr/share/man" ]; then
     find "$root/usr/share/man" -type f -exec gzip -9n {} +
   fi
@@ -71,13 +72,14 @@ stage() {
 
 stage libzelko0 Runtime
 stage libzelko-dev Development
+"$here/debian-pkg-config.sh" debian/libzelko-dev
 stage zelko-check Tool
 
 library=$(find debian/libzelko0 -type f -name 'libzelko.so.*')
 # Fails if the library's exports differ from the symbols file in any way.
-dpkg-gensymbols -plibzelko0 -Pdebian/libzelko0 -I"$here/debian/libzelko0.symbols" -c4 -e"$library" -q
-install -m 0644 "$here/debian/libzelko0.shlibs" debian/libzelko0/DEBIAN/shlibs
-install -m 0644 "$here/debian/libzelko0.triggers" debian/libzelko0/DEBIAN/triggers
+dpkg-gensymbols -plibzelko0 -Pdebian/libzelko0 -I"$source_dir/debian/libzelko0.symbols" -c4 -e"$library" -q
+install -m 0644 "$source_dir/debian/libzelko0.shlibs" debian/libzelko0/DEBIAN/shlibs
+install -m 0644 "$source_dir/debian/libzelko0.triggers" debian/libzelko0/DEBIAN/triggers
 dpkg-shlibdeps -Tdebian/libzelko0.substvars "$library"
 dpkg-shlibdeps -Tdebian/zelko-check.substvars debian/zelko-check/usr/bin/zelko-check
 

@@ -23,7 +23,14 @@ packages=(
   strace python3
   # The MSI packages: wixl builds them, msibuild and msiinfo edit and read them.
   msitools wixl
+  # The guide's callers: NSIS installers, .NET on Mono, Node.js.
+  nsis mono-mcs mono-runtime nodejs
+  # The Debian source package and the manual page's lint.
+  debhelper mandoc
 )
+# A Node.js from elsewhere than Debian brings its own npm, which Debian's
+# package would conflict with.
+command -v npm > /dev/null || packages+=(npm)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -68,7 +68,7 @@ typedef void(__cdecl *ZelkoProgressCode)(struct ZelkoRegisterForm *onlyTheAdapte
 #define ZELKO_PROGRESS_ADAPTER_CODE(AdapterName, PlainFunction)                              \
     static bool __cdecl AdapterName##Call(void *object, int32_t perMille)                  \
     {                                                                                        \
-        return PlainFunction(object, perMille);                                              \
+        return PlainFunction(object, ZELKO_PROGRESS_VALUE(perMille));                        \
     }                                                                                        \
     __pragma(warning(push)) __pragma(warning(disable : 4100))                                \
     static __declspec(naked) void __cdecl AdapterName##Code(struct ZelkoRegisterForm *unused) \
@@ -90,28 +90,26 @@ typedef bool(ZELKO_PROGRESS_CONVENTION *ZelkoProgressCode)(void *object, int32_t
 #define ZELKO_PROGRESS_ADAPTER_CODE(AdapterName, PlainFunction)                              \
     static bool ZELKO_PROGRESS_CONVENTION AdapterName##Code(void *object, int32_t perMille) \
     {                                                                                        \
-        return PlainFunction(object, perMille);                                              \
+        return PlainFunction(object, ZELKO_PROGRESS_VALUE(perMille));                        \
     }
 #endif
 
 /* C converts between function pointers of any two types with no more than a
  * warning, so a C host's plain function passed where the register form is
  * due would compile and be called with garbage. In C on x86 the method is
- * therefore a record of one pointer, which no function converts to: only the
- * adapter and ZELKO_NO_PROGRESS make one. Every ABI that the DLL is built for
- * passes such a record exactly as the pointer it holds (a 4-byte stack word
- * for stdcall), so C and C++ hosts call the same export. C++ refuses a
- * function of the wrong type itself, and elsewhere a plain function is the
- * right form, so there the method is the pointer. */
+ * therefore a record of one pointer: only the adapter and ZELKO_NO_PROGRESS
+ * make one as it must be. Every ABI that the DLL is built for passes such a
+ * record exactly as the pointer it holds (a 4-byte stack word for stdcall),
+ * so C and C++ hosts call the same export. C++ refuses a function of the
+ * wrong type itself, and elsewhere a plain function is the right form, so
+ * there the method is the pointer. */
 #if !defined(__cplusplus) && (defined(__i386__) || defined(_M_IX86))
 typedef struct ZelkoProgressMethod {
     ZelkoProgressCode code;
 } ZelkoProgressMethod;
-#define ZELKO_PROGRESS_METHOD_OF(code) {code}
 #define ZELKO_NO_PROGRESS ((ZelkoProgressMethod){0})
 #else
 typedef ZelkoProgressCode ZelkoProgressMethod;
-#define ZELKO_PROGRESS_METHOD_OF(code) code
 #ifdef __cplusplus
 #define ZELKO_NO_PROGRESS (ZelkoProgressMethod())
 #else
@@ -119,33 +117,81 @@ typedef ZelkoProgressCode ZelkoProgressMethod;
 #endif
 #endif
 
-/* The same holds for the adapter's call of the plain function: C passes the
- * object to an integer parameter, or the value to a pointer one, with a
- * warning alone. Around the adapter those conversions are errors. */
-#if defined(__cplusplus)
-#define ZELKO_ADAPTER_CHECKS_BEGIN
-#define ZELKO_ADAPTER_CHECKS_END
-#elif defined(__GNUC__) || defined(__clang__)
+/* A record can still be filled by hand with a function of another form,
+ * (ZelkoProgressMethod){OnProgress}, and a host's own pointer type for
+ * CheckMD5 can lack its calling convention: C warns of both and goes on to
+ * corrupt the stack. So from here to the end of a C translation unit, an
+ * incompatible function pointer conversion is an error, as newer compilers
+ * make it by default. A host that needs the old rule back writes, after the
+ * #include,  #pragma GCC diagnostic warning "-Wincompatible-pointer-types"
+ * (Clang: "-Wincompatible-function-pointer-types"). */
+#if !defined(__cplusplus)
+#if defined(__clang__)
+#pragma GCC diagnostic error "-Wincompatible-function-pointer-types"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic error "-Wincompatible-pointer-types"
+#elif defined(_MSC_VER)
+/* C4113: differs in parameter lists; C4133: incompatible types. */
+#pragma warning(error : 4113 4133)
+#endif
+#endif
+
+/* The adapter's call of the plain function must not change the object or the
+ * value. C passes the object to an integer parameter, or the value to a
+ * pointer or a narrower one (1000 arriving as 232 in a uint8_t), with a
+ * warning at most; around the adapter those conversions are errors. A
+ * conversion of sign alone changes no progress value and stays allowed. */
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__cplusplus)
 #define ZELKO_ADAPTER_CHECKS_BEGIN                                                           \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic error \"-Wint-conversion\"")
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic error \"-Wconversion\"")         \
+    _Pragma("GCC diagnostic ignored \"-Wsign-conversion\"")
+#define ZELKO_ADAPTER_CHECKS_END _Pragma("GCC diagnostic pop")
+#elif defined(__GNUC__) || defined(__clang__)
+/* In C also the object passed to an integer parameter, which C++ refuses
+ * itself. */
+#define ZELKO_ADAPTER_CHECKS_BEGIN                                                           \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic error \"-Wconversion\"")         \
+    _Pragma("GCC diagnostic ignored \"-Wsign-conversion\"")                                  \
+    _Pragma("GCC diagnostic error \"-Wint-conversion\"")
 #define ZELKO_ADAPTER_CHECKS_END _Pragma("GCC diagnostic pop")
 #elif defined(_MSC_VER)
 /* C4047: differs in levels of indirection; C4024: different types for
- * formal and actual parameter. */
-#define ZELKO_ADAPTER_CHECKS_BEGIN __pragma(warning(push)) __pragma(warning(error : 4047 4024))
+ * formal and actual parameter; C4242, C4244: possible loss of data. */
+#define ZELKO_ADAPTER_CHECKS_BEGIN                                                           \
+    __pragma(warning(push)) __pragma(warning(error : 4047 4024 4242 4244))
 #define ZELKO_ADAPTER_CHECKS_END __pragma(warning(pop))
 #else
 #define ZELKO_ADAPTER_CHECKS_BEGIN
 #define ZELKO_ADAPTER_CHECKS_END
 #endif
 
+/* No compiler warns when the value goes to a bool parameter (1000 arriving as
+ * true). In C++ the adapter hands the plain function a value that converts to
+ * every type but bool, through the checked conversion above; C has no such
+ * means, and a bool parameter stays the host's to avoid. */
+#ifdef __cplusplus
+ZELKO_ADAPTER_CHECKS_BEGIN
+struct ZelkoProgressValue {
+    int32_t perMille;
+    template <typename Parameter> operator Parameter() const { return perMille; }
+
+private:
+    operator bool() const;
+};
+ZELKO_ADAPTER_CHECKS_END
+#define ZELKO_PROGRESS_VALUE(perMille) ZelkoProgressValue{perMille}
+#else
+#define ZELKO_PROGRESS_VALUE(perMille) perMille
+#endif
+
 /* The last declaration is the host's to end, so the macro takes the
- * semicolon that a declaration takes. */
+ * semicolon that a declaration takes. A scalar in braces initialises the
+ * pointer as it does the record. */
 #define ZELKO_PROGRESS_ADAPTER(AdapterName, PlainFunction)                                   \
     ZELKO_ADAPTER_CHECKS_BEGIN                                                               \
     ZELKO_PROGRESS_ADAPTER_CODE(AdapterName, PlainFunction)                                  \
     ZELKO_ADAPTER_CHECKS_END                                                                 \
-    static const ZelkoProgressMethod AdapterName = ZELKO_PROGRESS_METHOD_OF(AdapterName##Code)
+    static const ZelkoProgressMethod AdapterName = {AdapterName##Code}
 
 #if defined(_WIN32)
 #define ZELKO_API __stdcall

@@ -17,7 +17,7 @@ source_dir=$(cd "$here/../.." && pwd)
 release=$(realpath "$1") version=$2 work=$(fresh_folder "$3")
 export LC_ALL=C
 
-debian_version=$(dpkg-parsechangelog -l "$source_dir/packaging/debian/changelog" -S Version)
+debian_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 expect_equal "Debian changelog: the project's version" "$version" "${debian_version%-*}"
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -127,8 +127,14 @@ for command in "${verify_commands[@]}"; do
     "$(cd "$release" && PATH=$root/usr/bin:$PATH bash -c "$command")"
 done
 
-expect_success "the installed packages as an SDK" "$here/check_linux_tree.sh" "$root/usr" "$version" "$source_dir/build" \
+# pkg-config takes the scratch root for the system's: its folders in full.
+expect_success "the installed packages as an SDK" env "PKG_CONFIG_SYSROOT_DIR=$root" PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 \
+  PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 "$here/check_linux_tree.sh" "$root/usr" "$version" "$source_dir/build" \
   "$work/tree-checks"
+
+# Debian's pkg-config file: nothing but -lzelko for the system's prefix.
+pkg_config_deb() { PKG_CONFIG_PATH=$root/$libdir/pkgconfig pkg-config "$@" zelko; }
+expect_equal "zelko.pc: --cflags, --libs" "|-lzelko" "$(pkg_config_deb --cflags | sed 's/ *$//')|$(pkg_config_deb --libs | sed 's/ *$//')"
 
 # A downstream package, linked against the installed libzelko-dev.
 downstream=$work/downstream
@@ -139,7 +145,8 @@ printf '%s\n' "Source: zelko-consumer" "Maintainer: ZELKO developers <zelko-deve
 # shellcheck disable=SC2046 # pkg-config's flags are words
 cc -Wall -Wextra -Werror -o "$downstream/debian/zelko-consumer/usr/bin/consumer" \
   "$source_dir/tests/sdk/consumer/consumer.c" \
-  $(PKG_CONFIG_PATH=$root/$libdir/pkgconfig pkg-config --cflags --libs zelko)
+  $(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 \
+      pkg_config_deb --cflags --libs)
 # dpkg-shlibdeps finds the library and its symbols file in libzelko0 as
 # unpacked with its control members.
 dpkg-deb --raw-extract "$(deb libzelko0)" "$work/libzelko0-raw"

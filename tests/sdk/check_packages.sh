@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tests the release folder's packages as their users take them:
-#   - the Windows zip is unpacked, and its symbols zip over it; each
+#   - the Windows zip is unpacked, and its symbols zip over it; its guide
+#     names only files that it holds; each
 #     processor's DLL and its ZELKO.dll.debug pass the layout check, each
 #     processor's folder is checked with
 #     check_windows_tree.sh, hosts are built against it with every toolchain
@@ -20,9 +21,18 @@ zip=$release/ZELKO-$version-windows.zip
 expect_equal "zip present" yes "$([ -f "$zip" ] && echo yes || echo no)"
 unzip -q "$zip" -d "$work/zip"
 sdk=$work/zip/ZELKO-$version-windows
-expect_equal "zip top level" "CHANGELOG.md LICENSE README.md examples include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+expect_equal "zip top level" "CHANGELOG.md LICENSE README.md docs examples include x64 x86" "$(ls "$sdk" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 expect_equal "zip README: the host authors' section" "## For host authors" \
   "$(grep -m 1 -x '## For host authors' "$sdk/README.md")"
+expect_equal "zip: the host authors' guide as in the tree" yes \
+  "$(cmp -s "$sdk/docs/host-authors.md" "$source_dir/docs/host-authors.md" && echo yes || echo no)"
+
+# The guide names no file that the zip lacks.
+expect_equal "zip: every file that the guide names is in the zip" "" \
+  "$(grep -oE '`[A-Za-z0-9_/-][A-Za-z0-9_./-]*\.(c|cpp|h|py|js|cs|nsi|def|rc|manifest|md)`' "$sdk/docs/host-authors.md" |
+     tr -d '`' | sort -u | while read -r name; do
+       [ -e "$sdk/$name" ] || [ -n "$(find "$sdk" -name "$(basename "$name")" -print -quit)" ] || echo "$name"
+     done | tr '\n' ' ')"
 
 mkdir -p "$work/files"
 printf 'abc' > "$work/files/abc"

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """examples/host.py, the ctypes host, against the real libzelko.so, and what
-the README tells host authors about CheckMD5, checked through it:
-  - progress calls: ceil(S / C) of them, C = 512 KiB up to 32 MiB and 4 MiB
-    above, with no cap (sparse files), the last one 1000, never decreasing;
-  - None as the method means no progress calls; a false answer stops at once;
+the host authors' guide tells about CheckMD5, checked through it:
+  - progress calls: one for an empty file, else ceil(S / C), C = 512 KiB
+    up to 32 MiB and 4 MiB above, with no cap (sparse files), the last one
+    1000, never decreasing;
+  - None as the method means no progress calls; a false answer stops at once,
+    and so does an exception in the method, which check_md5 raises again;
   - the lenient parse: texts that are no digest still match, and
     ZelkoIsDigestText's rule (mirrored in host.py) refuses each of them;
   - the command line: OK 0, FAILED 1, a text that is no digest 2.
@@ -54,7 +56,7 @@ def digest_of(path):
 
 
 MiB = 1 << 20
-for size, calls in [(1, 1), (524288, 1), (1000000, 2), (32 * MiB, 64), (32 * MiB + 1, 9), (256 * MiB + 1, 65)]:
+for size, calls in [(0, 1), (1, 1), (524288, 1), (1000000, 2), (32 * MiB, 64), (32 * MiB + 1, 9), (256 * MiB + 1, 65)]:
     path = sized(f"file-{size}", size, b"zelko")
     values = []
     answer = host.check_md5(check, path, digest_of(path), lambda per_mille: values.append(per_mille) or True)
@@ -67,6 +69,22 @@ two_chunks = sized("two-chunks", 1000000, b"zelko")
 values = []
 expect("false at the first call: false, one call", (False, 1),
        (host.check_md5(check, two_chunks, digest_of(two_chunks), lambda v: values.append(v) and False), len(values)))
+
+# An exception in the method stops the call at once and reaches the caller,
+# not a true answer after every chunk.
+values = []
+
+
+def raising(per_mille):
+    values.append(per_mille)
+    raise ValueError("stop")
+
+
+try:
+    outcome = host.check_md5(check, two_chunks, digest_of(two_chunks), raising)
+except ValueError as error:
+    outcome = f"raised {error}"
+expect("an exception in the method: raised after one call", ("raised stop", 1), (outcome, len(values)))
 
 # A file whose digest ends in 00, so that its 31-digit truncation matches.
 for counter in range(100000):

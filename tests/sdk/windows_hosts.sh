@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds sdk_host_windows.c against an SDK tree with every Windows toolchain that the
+# Builds examples/host_nocrt.c against an SDK tree with every Windows toolchain that the
 # SDK supports and runs each host under wine:
 #   MinGW GCC (as C and C++) and MinGW Clang linking -lZELKO
 #   (libZELKO.dll.a);
@@ -10,17 +10,14 @@
 #   the macros that only GCC and Clang define, as MSVC defines none of them).
 # It builds examples/host.c with MinGW GCC and Clang, with its manifest and
 # without, and shows how each treats a name that the ANSI code page lacks.
-# It also shows, with each compiler as C and C++, that the header refuses
-# what would go wrong: on x86 a plain function where the register form is due
-# (on x64, where it is the method, it is taken), an adapter around a function
-# of other parameters, on x86 a compiler that cannot declare that form, and
-# C89.
+# What the header refuses is header_refusals.sh's.
 # Usage: tests/sdk/windows_hosts.sh x86|x64 INCLUDE_DIR ARCH_DIR WORK_DIR WINE_RUN
 #   INCLUDE_DIR holds zelko/zelko.h; ARCH_DIR holds bin/ZELKO.dll and lib/.
 set -euo pipefail
 [ "$#" -eq 5 ] || { echo "usage: $0 x86|x64 INCLUDE_DIR ARCH_DIR WORK_DIR WINE_RUN" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
+source_examples=$here/../../examples
 arch=$1 include=$(realpath "$2") sdk=$(realpath "$3") work=$(fresh_folder "$4") wine_run=$(realpath "$5")
 
 case "$arch" in
@@ -39,12 +36,10 @@ cp "$sdk/bin/ZELKO.dll" .
 # kernel32 for lld-link, as short import members like ZELKO.lib's; x64
 # names carry no argument bytes.
 if [ "$arch" = x86 ]; then
-  llvm-dlltool -m i386 -d "$here/kernel32.def" -k -l kernel32.lib
+  llvm-dlltool -m i386 -d "$source_examples/kernel32-x86.def" -k -l kernel32.lib
 else
-  sed 's/@[0-9]*$//' "$here/kernel32.def" > kernel32.def
-  llvm-dlltool -m i386:x86-64 -d kernel32.def -l kernel32.lib
+  llvm-dlltool -m i386:x86-64 -d "$source_examples/kernel32-x64.def" -l kernel32.lib
 fi
-
 
 hosts=()
 build() { # name, command...
@@ -56,14 +51,14 @@ build() { # name, command...
     fail "$name does not build:"; cat "$name.log"
   fi
 }
-gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$here/sdk_host_windows.c"
+gnu_flags=(-O2 -Wall -Wextra -Werror -I "$include" -nostdlib "-Wl,-e,$entry" "$source_examples/host_nocrt.c"
            -L "$sdk/lib" -lZELKO -lkernel32)
 build mingw-gcc "$mingw-gcc" "${gnu_flags[@]}" -o mingw-gcc.exe
 build mingw-g++ "$mingw-g++" -x c++ -fno-exceptions "${gnu_flags[@]}" -o mingw-g++.exe
 build mingw-clang clang "--target=$mingw" "${gnu_flags[@]}" -o mingw-clang.exe
 clang_cl_host() { # name, optimisation level, language (/TC or /TP), default convention, options...
   "$clang_cl" "--target=$msvc" /nologo /W4 /WX /GS- "/$2" "$3" "$4" "${@:5}" /U__i386__ /U__clang__ /U__GNUC__ \
-    "/I$include" /c "/Fo$1.obj" -- "$here/sdk_host_windows.c" &&
+    "/I$include" /c "/Fo$1.obj" -- "$source_examples/host_nocrt.c" &&
   lld-link /nologo $safeseh /ENTRY:HostMain /NODEFAULTLIB /SUBSYSTEM:CONSOLE "/OUT:$1.exe" \
     "$1.obj" "$sdk/lib/ZELKO.lib" kernel32.lib
 }
@@ -122,80 +117,5 @@ for compiler in gcc clang; do
       "$(example_run "example-$compiler-no-manifest" 'Ā.bin' "$plain_digest")|$(tr -d '\r' < "example-$compiler-no-manifest.stderr")"
   fi
 done
-
-# What the header refuses, at each compiler's default warnings. Each case
-# has a twin that differs only in the fault and must compile with the same
-# command, so a refusal for another reason does not pass.
-cat > adapter_good.c <<'C'
-#include <zelko/zelko.h>
-static bool Plain(void *object, int32_t perMille) { return object != 0 && perMille >= 0; }
-ZELKO_PROGRESS_ADAPTER(PlainMethod, Plain);
-int Use(void) { return CheckMD5("C:\\file", "d41d8cd98f00b204e9800998ecf8427e", PlainMethod, 0); }
-C
-# On x86 the plain function is not the register form; on x64 it is the method.
-sed 's/, PlainMethod, 0)/, Plain, 0)/' adapter_good.c > plain_function.c
-# The adapter calls its plain function as C does: one whose parameters are
-# not (void *, int32_t) is refused, not handed the two words.
-sed 's/static bool Plain(void \*object, int32_t perMille)/static bool Plain(int32_t perMille, void *object)/' \
-  adapter_good.c > swapped_parameters.c
-refusal() { # description, expected (refused or accepted), source, compiler command...
-  local description=$1 expected=$2 source=$3
-  shift 3
-  if ! "$@" adapter_good.c > "good-$source.log" 2>&1; then
-    fail "$description: the faultless twin does not compile:"; cat "good-$source.log"
-  elif "$@" "$source" > "$source.log" 2>&1; then
-    [ "$expected" = accepted ] && pass "$description" || fail "$description: accepted"
-  else
-    [ "$expected" = refused ] && pass "$description" || { fail "$description: refused:"; cat "$source.log"; }
-  fi
-}
-[ "$arch" = x86 ] && plain=refused || plain=accepted
-msvc_like=(/U__i386__ /U__clang__ /U__GNUC__)
-for language in c c++; do
-  for compiler in "$mingw-gcc" "clang --target=$mingw"; do
-    # shellcheck disable=SC2086 # the compiler's words
-    gnu_syntax=($compiler -x "$language" -I "$include" -fsyntax-only)
-    refusal "$compiler $language: a plain function as the method $plain" "$plain" plain_function.c "${gnu_syntax[@]}"
-    refusal "$compiler $language: an adapter around swapped parameters refused" refused swapped_parameters.c \
-      "${gnu_syntax[@]}"
-    # The adapter takes the semicolon after it without a pedantic warning.
-    expect_success "$compiler $language: the adapter with its semicolon, -Wall -Wextra -pedantic -Werror" \
-      "${gnu_syntax[@]}" -Wall -Wextra -pedantic -Werror adapter_good.c
-  done
-done
-for mode in /TC /TP; do
-  for flavour in clang-cl msvc-like; do
-    cl_syntax=("$clang_cl" "--target=$msvc" /nologo "$mode" "/I$include" /Zs)
-    [ "$flavour" = msvc-like ] && cl_syntax+=("${msvc_like[@]}")
-    refusal "$flavour $mode: a plain function as the method $plain" "$plain" plain_function.c "${cl_syntax[@]}" --
-    # clang-cl takes MSVC's warning numbers but does not act on them, so in C
-    # the header's MSVC branch cannot be shown refusing here; clang-cl as it
-    # is (its own branch) and C++ (the language's rule) can.
-    if [ "$flavour" = clang-cl ] || [ "$mode" = /TP ]; then
-      refusal "$flavour $mode: an adapter around swapped parameters refused" refused swapped_parameters.c \
-        "${cl_syntax[@]}" --
-    fi
-  done
-done
-if [ "$arch" = x86 ]; then
-  # Clang without the GNU macros stands for an x86 compiler that has no
-  # register-form attribute.
-  if clang --target="$mingw" -ffreestanding -U__GNUC__ -I "$include" -fsyntax-only adapter_good.c \
-       > unknown_compiler.log 2>&1; then
-    fail "zelko.h compiled for an x86 compiler that cannot declare the register form"
-  elif grep -q 'error: "zelko.h: this compiler has no way' unknown_compiler.log; then
-    pass "zelko.h refuses an x86 compiler without the register form"
-  else
-    fail "the refusal of an unknown x86 compiler lacks zelko.h's message:"; cat unknown_compiler.log
-  fi
-fi
-# C89 has no bool: the header says so instead of failing somewhere inside.
-if "$mingw-gcc" -std=c89 -I "$include" -fsyntax-only adapter_good.c > c89.log 2>&1; then
-  fail "zelko.h compiled as C89"
-elif grep -q 'error: #error "zelko.h needs C99 or later' c89.log; then
-  pass "zelko.h refuses C89 with its message"
-else
-  fail "the refusal of C89 lacks zelko.h's message:"; cat c89.log
-fi
 
 finish

@@ -1,7 +1,9 @@
-/* A host as an SDK user writes one, built by each toolchain that the SDK
- * supports: MinGW GCC and Clang, and clang-cl with lld-link in MSVC's place.
- * It needs nothing of a C runtime or of a vendor's headers: it declares the
- * few kernel32 calls it makes, and its entry point is its own.
+/* A host that needs nothing of a C runtime or of a vendor's headers: it
+ * declares the few kernel32 calls it makes, and its entry point, HostMain, is
+ * its own. So every toolchain builds it as it stands: MinGW GCC and Clang, and
+ * clang-cl with lld-link where no MSVC headers or libraries are at hand (the
+ * host authors' guide gives the lines; kernel32-x86.def and kernel32-x64.def
+ * make the kernel32 import library that lld-link needs).
  *
  * In its working folder it expects fixture.bin and fixture.md5 (md5sum's
  * line for it, the digest first). It verifies the file with the right digest,

@@ -1,5 +1,7 @@
-// A C++ host as MinGW builds it with the README's line: its method throws a
-// C++ exception, which main catches.
+// A C++ host whose method stops the call by throwing a C++ exception, which
+// main catches: it shows what the host authors' guide says of exceptions (in
+// the 64-bit DLL the exception reaches the catch; in the 32-bit DLL the
+// program ends in std::terminate).
 // Usage: host FILE DIGEST   (FILE a full path; "caught: ..." and exit 0 when
 //   the exception arrived, exit 1 when the call returned)
 #include <cstdio>
