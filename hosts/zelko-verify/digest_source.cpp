@@ -64,7 +64,7 @@ bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Ma
         return true;
     }
     std::wstring why;
-    return entries.empty() && DigestFromPaste(WideFromListText(content), digest, &why);
+    return entries.empty() && DigestFromPaste(WideFromListText(content), std::wstring(), digest, &why);
 }
 
 bool LooksLikeList(const std::wstring &name)

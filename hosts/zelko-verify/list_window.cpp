@@ -14,6 +14,7 @@
 #include "closing.h"
 #include "default_jobs.h"
 #include "list_run.h"
+#include "list_run_progress.h"
 #include "list_verdict.h"
 #include "list_window_ids.h"
 #include "path_text.h"
@@ -335,27 +336,18 @@ void SortRows(Window *window)
 void ShowProgress(Window *window)
 {
     ListRun *run = window->run;
-    int64_t doneBytes = 0;
-    size_t doneFiles = 0;
+    std::vector<FileShare> shares(run->files.size());
     for (size_t i = 0; i < run->files.size(); i++) {
         const FileRecord &file = run->files[i];
-        const int64_t size = file.size > 0 ? file.size : 0;
-        if (IsFinal(window->shown[i])) {
-            doneFiles++;
-            doneBytes += size;
-        } else if (window->shown[i] == FileStatus::Verifying) {
-            const LONG perMille = InterlockedCompareExchange(const_cast<volatile LONG *>(&file.perMille), 0, 0);
-            doneBytes += perMille > 0 ? size * perMille / 1000 : 0;
-        }
+        const FileStatus shown = window->shown[i];
+        shares[i] = {file.size, IsFinal(shown) && shown != FileStatus::Cancelled,
+                     InterlockedCompareExchange(const_cast<volatile LONG *>(&file.perMille), 0, 0)};
     }
+    const RunShare share = RunShareOf(shares, run->totalBytes);
     const size_t total = run->files.size();
-    int32_t perMille = 0;
-    if (run->totalBytes > 0)
-        perMille = static_cast<int32_t>(doneBytes * 1000 / run->totalBytes);
-    else if (total > 0)
-        perMille = static_cast<int32_t>(doneFiles * 1000 / total);
+    const int32_t perMille = share.perMille;
     const ULONGLONG elapsed = GetTickCount64() - run->startTick;
-    const std::wstring text = std::to_wstring(doneFiles) + L" of " + std::to_wstring(total) +
+    const std::wstring text = std::to_wstring(share.endedFiles) + L" of " + std::to_wstring(total) +
                               (total == 1 ? L" file" : L" files") + L"  \u00b7  " +
                               ProgressText(perMille, run->totalBytes, elapsed);
     SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, text.c_str());
@@ -401,6 +393,9 @@ void Finish(Window *window)
              counts.files, counts.ok, counts.doNotMatch, counts.couldNotBeRead, counts.missing, counts.cancelled,
              static_cast<unsigned long long>(window->run->improperLines));
     LogState(totals);
+    wchar_t progress[256];
+    GetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, progress, 256);
+    LogState("progress-line " + Utf8FromWide(progress));
     const ListVerdict verdict = VerdictOf(counts);
     ShowVerdict(window, &verdict);
     SetRunning(window, false);
@@ -443,7 +438,9 @@ void Retire(Window *window)
         window->retired.push_back(run);
 }
 
-void OpenList(Window *window, const std::wstring &listPath)
+// The path is a copy: Verify again passes the shown run's own, and Retire
+// may free that run.
+void OpenList(Window *window, const std::wstring listPath)
 {
     Retire(window);
     ListRun *run = new ListRun;

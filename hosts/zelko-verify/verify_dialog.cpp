@@ -261,6 +261,51 @@ void Refuse(Window *window, int focus, const std::wstring &why)
     SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(window, focus)), TRUE);
 }
 
+// The clipboard's text; false when it holds none.
+bool ClipboardText(Window *window, std::wstring *text)
+{
+    if (!OpenClipboard(window->dialog))
+        return false;
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const wchar_t *locked = data != nullptr ? static_cast<const wchar_t *>(GlobalLock(data)) : nullptr;
+    if (locked != nullptr) {
+        *text = locked;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return locked != nullptr;
+}
+
+// The one-line digest box would keep only the first line of a paste, which
+// for a Get-FileHash block is blank: a paste of several lines is read whole
+// here, and the box takes the digest found in it, or stays as it was beside
+// the reason none was taken. A paste of one line is the box's own.
+bool PasteWhole(Window *window)
+{
+    std::wstring text;
+    if (window->current != nullptr || !ClipboardText(window, &text) || text.find_first_of(L"\r\n") == std::wstring::npos)
+        return false;
+    std::wstring path;
+    const std::wstring name = FilePath(window, &path) ? FileName(path) : std::wstring();
+    std::string digest;
+    std::wstring why;
+    LogState("pasted " + std::to_string(text.size()) + " characters");
+    if (DigestFromPaste(text, name, &digest, &why))
+        SetDlgItemTextW(window->dialog, IDC_EXPECTED, std::wstring(digest.begin(), digest.end()).c_str());
+    else
+        Refuse(window, IDC_EXPECTED, why);
+    return true;
+}
+
+LRESULT CALLBACK ExpectedBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_PASTE && PasteWhole(reinterpret_cast<Window *>(data)))
+        return 0;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(box, ExpectedBoxProc, 0);
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
 void StartVerify(Window *window)
 {
     std::wstring path;
@@ -282,7 +327,7 @@ void StartVerify(Window *window)
     }
     std::string expected;
     std::wstring why;
-    if (!DigestFromPaste(ItemText(window, IDC_EXPECTED), &expected, &why)) {
+    if (!DigestFromPaste(ItemText(window, IDC_EXPECTED), FileName(path), &expected, &why)) {
         Refuse(window, IDC_EXPECTED, why);
         return;
     }
@@ -453,6 +498,7 @@ void OnInit(Window *window)
     SendMessageW(Item(window, IDC_PROGRESS), PBM_SETRANGE32, 0, BarRange);
     // Its text lines up with the static text above it.
     SendMessageW(Item(window, IDC_ACTUAL), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    SetWindowSubclass(Item(window, IDC_EXPECTED), ExpectedBoxProc, 0, reinterpret_cast<DWORD_PTR>(window));
     if (!window->initialFile.empty())
         ChooseFile(window, window->initialFile);
     SetRunning(window, false);

@@ -26,7 +26,7 @@
 #              and the rows half as large again
 # Screenshots are kept in OUTPUT; docs/zelko-verify-list.png is
 # many-window.png.
-# Usage: tests/gui/list_window.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT
+# Usage: tests/zelko-verify/list_window.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT
 set -euo pipefail
 [ "$#" -eq 5 ] ||
   { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT" >&2; exit 2; }

@@ -28,6 +28,8 @@
 #                digest box each takes the verdict and the bar away
 #   pasted       "MD5 (tool.exe) = ..." typed in the digest box verifies; a
 #                SHA-256 digest is refused with its name
+#   whole-paste  pastes of several lines with Ctrl+V: a Get-FileHash block,
+#                a list whose line for the file counts, two digests refused
 #   folder       a folder named as the file: "is a folder, not a file"
 #   quoted       a path in quotes (Explorer's "Copy as path"), typed and on
 #                the command line: Tab alone fills the digest from its list
@@ -36,7 +38,7 @@
 #   no-library   a library that cannot be loaded: the system's reason
 # Screenshots are kept in OUTPUT; docs/ has two of them, cropped to the
 # window (cancelled-running-window.png and verified-window.png).
-# Usage: tests/gui/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
+# Usage: tests/zelko-verify/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT" >&2; exit 2; }
 runner=$(realpath "$1")
@@ -262,15 +264,6 @@ else
 fi
 
 # What the log says after the line it had when mark_log ran.
-log_mark=0
-mark_log() { log_mark=$(wc -l < "$log"); }
-wait_for_new() {
-  local deadline=$(($(now_ms) + $2 * 1000))
-  until tail -n +$((log_mark + 1)) "$log" 2> /dev/null | grep -qE "$1"; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-}
 # Nothing of a run on the screen: the bar empty, the result line blank, the
 # title the program's name alone.
 shows_nothing() {
@@ -355,6 +348,50 @@ else
 fi
 point_at result
 close_with_esc pasted
+
+# whole-paste: text of several lines on the clipboard (xclip, which wine
+# reads), pasted into the digest box with Ctrl+V: PowerShell's Get-FileHash
+# block, which starts with a blank line; a list in which one line names the
+# file; a snippet with two different digests, refused with both shown.
+tool_digest=$(md5sum < tool.exe | cut -c1-32)
+other_digest=$(md5sum < setup.exe.md5 | cut -c1-32)
+# paste_and_verify TEXT: TEXT on the clipboard, then the box emptied,
+# Ctrl+V and Enter. wine takes the X clipboard in a moment after it
+# changes, and a paste before that finds it empty until the next change:
+# nothing the window logs says when wine is done, so this waits 2 s.
+paste_and_verify() {
+  printf '%s' "$1" | xclip -selection clipboard
+  sleep 2
+  mark_log
+  click expected
+  xdotool key End shift+Home BackSpace ctrl+v
+  wait_for_new '^pasted ' 5 || return 1
+  xdotool key Return
+}
+open_window whole-paste "$(windows_path "$files/tool.exe")"
+printf -v hash_block '\r\nAlgorithm       Hash                                                                   Path\r\n%s\r\n%s\r\n\r\n\r\n' \
+  '---------       ----                                                                   ----' \
+  "MD5             ${tool_digest^^}                                       $(windows_path "$files/tool.exe")"
+if paste_and_verify "$hash_block" && wait_for_new '^result verified$' 30; then
+  pass "whole-paste: Get-FileHash's block, blank first line and all, verifies"
+else
+  fail "whole-paste: Get-FileHash's block" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
+fi
+if paste_and_verify "$(printf '%s  setup.exe\n%s  tool.exe\n%s *notes.txt\n' "$other_digest" "$tool_digest" "$other_digest")" &&
+   wait_for_new '^result verified$' 30; then
+  pass "whole-paste: of a pasted md5sum list, the line for tool.exe gives its digest"
+else
+  fail "whole-paste: a pasted list" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
+fi
+if paste_and_verify "$(printf 'tool.exe\nMD5: %s\nMD5 (old): %s\n' "$tool_digest" "$other_digest")" &&
+   wait_for_new "^detail This text holds more than one MD5 digest \\($tool_digest, $other_digest\\)" 5 &&
+   ! tail -n +$((log_mark + 1)) "$log" | grep -q '^state running$'; then
+  pass "whole-paste: two different digests are refused, both shown"
+else
+  fail "whole-paste: two digests" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
+fi
+point_at result
+close_with_esc whole-paste
 
 # folder: CheckMD5 would only answer false. Typed into the file box: on the
 # command line a folder opens the list window with its one list.
