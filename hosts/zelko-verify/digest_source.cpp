@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check_list.h"
+#include "list_text.h"
 #include "library_name_windows.h"
 #include "list_file.h"
 #include "pasted_digest.h"
@@ -41,21 +42,17 @@ bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Ma
 
     CheckListParser parser;
     std::vector<ListEntry> entries;
-    // Windows editors start UTF-8 text with a byte-order mark.
-    size_t start = content.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
+    ListLines lines(content);
+    std::string line;
+    while (lines.Next(&line)) {
         ListEntry entry;
-        if (parser.Parse(content.substr(start, end - start), &entry) == LineKind::Entry) {
+        if (parser.Parse(line, &entry) == LineKind::Entry) {
             if (NamesFile(entry.path, fileName)) {
                 *digest = entry.digest;
                 return true;
             }
             entries.push_back(entry);
         }
-        start = end + 1;
     }
     if (match != Match::SoleEntry)
         return false;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <zelko/zelko.h>
+
 #include "check_list.h"
 
 namespace {
@@ -244,7 +246,7 @@ bool DigestFromPaste(const std::wstring &text, const std::wstring &fileName, std
     const Candidate *nearest = nullptr;
     for (const Candidate &candidate : candidates) {
         const size_t length = candidate.digits.size();
-        if (length == DigestLength) {
+        if (ZelkoIsDigestText(candidate.digits.c_str())) {
             if (md5 != nullptr && md5->digits != candidate.digits) {
                 *why = L"This text holds more than one MD5 digest (" + std::wstring(md5->digits.begin(), md5->digits.end()) +
                        L", " + std::wstring(candidate.digits.begin(), candidate.digits.end()) +
