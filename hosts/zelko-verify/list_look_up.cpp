@@ -1,6 +1,7 @@
 #include "list_look_up.h"
 
 #include "digest_source.h"
+#include "window_messages.h"
 
 namespace {
 

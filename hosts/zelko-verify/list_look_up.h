@@ -8,8 +8,7 @@
 
 #include <string>
 
-// Posted to the window when the look-up has ended: lParam is the LookUp.
-#define WM_LOOK_UP_DONE (WM_APP + 4)
+// Posts WM_LOOK_UP_DONE (window_messages.h) when the look-up has ended.
 
 struct LookUp {
     // Set by the window before the thread starts.

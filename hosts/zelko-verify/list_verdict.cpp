@@ -36,17 +36,28 @@ std::wstring Problems(const ListCounts &counts, bool named)
 ListVerdict VerdictOf(const ListCounts &counts)
 {
     if (counts.files == 0)
-        return {L"The list names no file to verify", Outcome::CouldNotBeRead};
+        return {L"The list names no file to verify", FileState::Unreadable};
     if (counts.cancelled != 0) {
         const size_t verified = counts.files - counts.cancelled;
         const std::wstring problems = Problems(counts, false);
         return {L"Cancelled after " + std::to_wstring(verified) + L" of " + Files(counts.files) +
                     (problems.empty() ? L"" : L": " + problems),
-                Outcome::Cancelled};
+                FileState::Stopped};
     }
     if (counts.ok == counts.files)
-        return {counts.files == 1 ? L"The file is OK" : L"All " + Files(counts.files) + L" are OK", Outcome::Verified};
-    return {Problems(counts, true), counts.doNotMatch != 0 ? Outcome::DoesNotMatch : Outcome::CouldNotBeRead};
+        return {counts.files == 1 ? L"The file is OK" : L"All " + Files(counts.files) + L" are OK", FileState::Matches};
+    return {Problems(counts, true), counts.doNotMatch != 0 ? FileState::DoesNotMatch : FileState::Unreadable};
+}
+
+void CountEnded(ListCounts *counts, FileState state)
+{
+    switch (state) {
+    case FileState::Matches: counts->ok++; break;
+    case FileState::DoesNotMatch: counts->doNotMatch++; break;
+    case FileState::Unreadable: counts->couldNotBeRead++; break;
+    case FileState::Missing: counts->missing++; break;
+    case FileState::Stopped: counts->cancelled++; break;
+    }
 }
 
 std::wstring CountsText(const ListCounts &counts)

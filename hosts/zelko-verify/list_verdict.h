@@ -9,16 +9,19 @@
 
 #include <string>
 
-#include "verify_run.h"
+#include "file_check.h"
 
 struct ListCounts {
     size_t files = 0;
     size_t ok = 0, doNotMatch = 0, couldNotBeRead = 0, missing = 0, cancelled = 0;
 };
 
+// A file's ended result counted.
+void CountEnded(ListCounts *counts, FileState state);
+
 struct ListVerdict {
     std::wstring text;
-    Outcome look; // the mark and colour: those of the single-file result
+    FileState look; // the mark and tone: those of this single-file result
 };
 
 // The verdict of a finished or cancelled run.

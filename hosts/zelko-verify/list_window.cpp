@@ -13,6 +13,7 @@
 
 #include "closing.h"
 #include "default_jobs.h"
+#include "list_rows.h"
 #include "list_run.h"
 #include "list_run_progress.h"
 #include "list_verdict.h"
@@ -24,14 +25,12 @@
 #include "text_windows.h"
 #include "which_window.h"
 #include "window_icons.h"
+#include "window_messages.h"
 
 namespace {
 
-const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // thousandths of the list's bytes
 constexpr UINT_PTR RefreshTimer = 1;
-// Posted at WM_INITDIALOG, and so handled once the window is on the screen.
-#define WM_WINDOW_SHOWN (WM_APP + 13)
 
 enum Column { NameColumn, SizeColumn, StatusColumn };
 
@@ -45,7 +44,7 @@ struct Window {
     bool loaded = false;    // run's files are in the rows
     std::vector<ListRun *> retired; // runs no longer shown whose thread has not ended
 
-    std::vector<FileStatus> shown; // per file, the status its row shows
+    std::vector<RowState> shown;   // per file, what its row shows
     std::vector<size_t> order;     // the file of each row
     ListCounts counts;
     int32_t barPerMille = -1;
@@ -81,71 +80,11 @@ int Down(Window *window, int units)
     return rect.bottom;
 }
 
-bool IsFinal(FileStatus status)
-{
-    return status != FileStatus::Pending && status != FileStatus::Verifying;
-}
-
-// Rows sort by status: the files that need a look first, then those on
-// the way, the OK ones last.
-int RankOf(FileStatus status)
-{
-    switch (status) {
-    case FileStatus::DoesNotMatch: return 0;
-    case FileStatus::CouldNotBeRead: return 1;
-    case FileStatus::Missing: return 2;
-    case FileStatus::Cancelled: return 3;
-    case FileStatus::Verifying: return 4;
-    case FileStatus::Pending: return 5;
-    case FileStatus::Ok: return 6;
-    }
-    return 5;
-}
-
-const char *LogNameOf(FileStatus status)
-{
-    switch (status) {
-    case FileStatus::Ok: return "ok";
-    case FileStatus::DoesNotMatch: return "does-not-match";
-    case FileStatus::CouldNotBeRead: return "could-not-be-read";
-    case FileStatus::Missing: return "missing";
-    case FileStatus::Cancelled: return "cancelled";
-    case FileStatus::Pending: return "pending";
-    case FileStatus::Verifying: return "verifying";
-    }
-    return "pending";
-}
-
 std::wstring StatusText(Window *window, size_t file)
 {
     const FileRecord &state = window->run->files[file];
-    switch (window->shown[file]) {
-    case FileStatus::Pending: return L"Pending";
-    case FileStatus::Verifying: {
-        const LONG perMille = InterlockedCompareExchange(const_cast<volatile LONG *>(&state.perMille), 0, 0);
-        if (perMille < 0)
-            return L"Verifying";
-        return L"Verifying  " + std::to_wstring(perMille / 10) + L"." + std::to_wstring(perMille % 10) + L" %";
-    }
-    case FileStatus::Ok: return L"OK";
-    case FileStatus::DoesNotMatch: return L"Does not match";
-    case FileStatus::CouldNotBeRead: return L"Could not be read: " + state.reason;
-    case FileStatus::Missing: return L"Missing";
-    case FileStatus::Cancelled: return L"Cancelled";
-    }
-    return std::wstring();
-}
-
-COLORREF StatusColour(FileStatus status)
-{
-    switch (status) {
-    case FileStatus::Ok: return LookOf(Outcome::Verified).colour;
-    case FileStatus::DoesNotMatch: return LookOf(Outcome::DoesNotMatch).colour;
-    case FileStatus::CouldNotBeRead:
-    case FileStatus::Missing: return LookOf(Outcome::CouldNotBeRead).colour;
-    case FileStatus::Cancelled: return GetSysColor(COLOR_GRAYTEXT);
-    default: return GetSysColor(COLOR_WINDOWTEXT);
-    }
+    return RowWords(window->shown[file], InterlockedCompareExchange(const_cast<volatile LONG *>(&state.perMille), 0, 0),
+                    state.reason);
 }
 
 void SetTitle(Window *window, const std::wstring &state)
@@ -268,32 +207,20 @@ void ShowVerdict(Window *window, const ListVerdict *verdict)
     InvalidateRect(Item(window, IDC_LIST_VERDICT), nullptr, TRUE);
 }
 
-void Count(ListCounts *counts, FileStatus status)
-{
-    switch (status) {
-    case FileStatus::Ok: counts->ok++; break;
-    case FileStatus::DoesNotMatch: counts->doNotMatch++; break;
-    case FileStatus::CouldNotBeRead: counts->couldNotBeRead++; break;
-    case FileStatus::Missing: counts->missing++; break;
-    case FileStatus::Cancelled: counts->cancelled++; break;
-    default: break;
-    }
-}
-
 void LogRow(Window *window, size_t file)
 {
     const FileRecord &state = window->run->files[file];
-    std::string line = std::string("row ") + LogNameOf(window->shown[file]) + " " + Utf8FromWide(state.listed.name);
-    if (window->shown[file] == FileStatus::CouldNotBeRead)
+    std::string line = std::string("row ") + RowLogName(window->shown[file]) + " " + Utf8FromWide(state.listed.name);
+    if (IsEndedAs(window->shown[file], FileState::Unreadable))
         line += "\t" + Utf8FromWide(state.reason);
     LogState(line);
 }
 
-void SetShown(Window *window, size_t file, FileStatus status)
+void SetShown(Window *window, size_t file, RowState row)
 {
-    window->shown[file] = status;
-    if (IsFinal(status)) {
-        Count(&window->counts, status);
+    window->shown[file] = row;
+    if (IsEnded(row)) {
+        CountEnded(&window->counts, row.state);
         LogRow(window, file);
     }
 }
@@ -309,10 +236,7 @@ void SortRows(Window *window)
     const int focusedRow = static_cast<int>(SendMessageW(files, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     const size_t focused = focusedRow >= 0 ? window->order[static_cast<size_t>(focusedRow)] : SIZE_MAX;
 
-    std::sort(window->order.begin(), window->order.end(), [window](size_t a, size_t b) {
-        const int rankA = RankOf(window->shown[a]), rankB = RankOf(window->shown[b]);
-        return rankA != rankB ? rankA < rankB : a < b; // in list order within a status
-    });
+    window->order = RowOrder(window->shown);
     if (selected.empty() && focused == SIZE_MAX)
         return;
     std::vector<int> rowOf(window->order.size());
@@ -339,8 +263,8 @@ void ShowProgress(Window *window)
     std::vector<FileShare> shares(run->files.size());
     for (size_t i = 0; i < run->files.size(); i++) {
         const FileRecord &file = run->files[i];
-        const FileStatus shown = window->shown[i];
-        shares[i] = {file.size, IsFinal(shown) && shown != FileStatus::Cancelled,
+        const RowState shown = window->shown[i];
+        shares[i] = {file.size, IsEnded(shown) && shown.state != FileState::Stopped,
                      InterlockedCompareExchange(const_cast<volatile LONG *>(&file.perMille), 0, 0)};
     }
     const RunShare share = RunShareOf(shares, run->totalBytes);
@@ -369,12 +293,12 @@ void Refresh(Window *window)
         return;
     bool reordered = false, anyRunning = false;
     for (size_t i = 0; i < window->shown.size(); i++) {
-        if (IsFinal(window->shown[i]))
+        if (IsEnded(window->shown[i]))
             continue;
-        const FileStatus status = StatusOf(window->run->files[i]);
-        anyRunning |= status == FileStatus::Verifying;
-        if (status != window->shown[i]) {
-            SetShown(window, i, status);
+        const RowState row = RowOf(window->run->files[i]);
+        anyRunning |= row.stage == RowStage::Verifying;
+        if (row.stage != window->shown[i].stage) {
+            SetShown(window, i, row);
             reordered = true;
         }
     }
@@ -407,7 +331,7 @@ void Cancel(Window *window)
 {
     CancelListRun(window->run);
     if (!window->loaded) {
-        const ListVerdict verdict = {L"Cancelled while the list was read", Outcome::Cancelled};
+        const ListVerdict verdict = {L"Cancelled while the list was read", FileState::Stopped};
         SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, L"");
         ShowVerdict(window, &verdict);
         SetRunning(window, false);
@@ -416,8 +340,8 @@ void Cancel(Window *window)
     }
     Refresh(window);
     for (size_t i = 0; i < window->shown.size(); i++) {
-        if (!IsFinal(window->shown[i]))
-            SetShown(window, i, FileStatus::Cancelled);
+        if (!IsEnded(window->shown[i]))
+            SetShown(window, i, {RowStage::Ended, FileState::Stopped});
     }
     SortRows(window);
     InvalidateRect(Files(window), nullptr, FALSE);
@@ -462,7 +386,7 @@ void OpenList(Window *window, const std::wstring listPath)
     SetDlgItemTextW(window->dialog, IDC_LIST_IMPROPER, L"");
     ShowVerdict(window, nullptr);
     if (!StartListRun(run)) {
-        const ListVerdict verdict = {L"Could not start: " + WideFromUtf8(SystemReason(GetLastError(), L"")), Outcome::CouldNotBeRead};
+        const ListVerdict verdict = {L"Could not start: " + WideFromUtf8(SystemReason(GetLastError(), L"")), FileState::Unreadable};
         delete run;
         ShowVerdict(window, &verdict);
         return;
@@ -492,7 +416,7 @@ void OnLoaded(Window *window, ListRun *run)
     if (!run->listRead) {
         window->running = false;
         const ListVerdict verdict = {L"The list could not be read: " + WideFromUtf8(SystemReason(run->listError, run->listPath)),
-                                     Outcome::CouldNotBeRead};
+                                     FileState::Unreadable};
         SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, L"");
         LogState("list-error " + SystemReason(run->listError, run->listPath));
         ShowVerdict(window, &verdict);
@@ -501,7 +425,7 @@ void OnLoaded(Window *window, ListRun *run)
     }
     window->loaded = true;
     const size_t count = run->files.size();
-    window->shown.assign(count, FileStatus::Pending);
+    window->shown.assign(count, RowState());
     window->order.resize(count);
     for (size_t i = 0; i < count; i++)
         window->order[i] = i;
@@ -710,7 +634,7 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
             const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
             draw->clrText = GetSysColor(COLOR_WINDOWTEXT);
             if (draw->iSubItem == StatusColumn && row < window->order.size())
-                draw->clrText = StatusColour(window->shown[window->order[row]]);
+                draw->clrText = ToneColour(RowTone(window->shown[window->order[row]]));
             return Answer(window, CDRF_DODEFAULT);
         }
         }

@@ -15,6 +15,7 @@
 #include "text_windows.h"
 #include "verify_dialog.h"
 #include "which_window.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void Complain(const std::wstring &message)
             c = L' ';
     }
     LogState("error " + Utf8FromWide(line));
-    MessageBoxW(nullptr, message.c_str(), L"ZELKO Verify", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, message.c_str(), ProgramName, MB_OK | MB_ICONERROR);
 }
 
 } // namespace
@@ -57,7 +58,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     }
     LocalFree(arguments);
     if (usage) {
-        MessageBoxW(nullptr, Usage, L"ZELKO Verify", MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(nullptr, Usage, ProgramName, MB_OK | MB_ICONINFORMATION);
         return 2;
     }
 

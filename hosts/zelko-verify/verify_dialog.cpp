@@ -20,13 +20,11 @@
 #include "text_windows.h"
 #include "which_window.h"
 #include "window_icons.h"
+#include "window_messages.h"
 
 namespace {
 
-const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
-// Posted at WM_INITDIALOG, and so handled once the dialog is on the screen.
-#define WM_WINDOW_SHOWN (WM_APP + 3)
 
 struct Window {
     HWND dialog = nullptr;
@@ -37,7 +35,7 @@ struct Window {
     Run *runs = nullptr;    // every run whose worker has not finished yet
 
     bool resultShown = false; // the result line shows `result`
-    Outcome result = Outcome::Cancelled;
+    FileState result = FileState::Stopped;
     bool showsRun = false;    // a run, a result or a refusal is on the screen
 
     LookUp *lookUp = nullptr;      // the latest look-up, until it has ended
@@ -74,7 +72,7 @@ void SetBar(Window *window, int32_t perMille)
 }
 
 // The result line and the text under it; with no result, the text alone.
-void ShowResult(Window *window, const Outcome *result, const std::wstring &detail)
+void ShowResult(Window *window, const FileState *result, const std::wstring &detail)
 {
     window->resultShown = result != nullptr;
     if (result != nullptr)
@@ -373,17 +371,17 @@ void OnProgress(Window *window, Run *run)
     LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
 }
 
-void ShowOutcome(Window *window, Run *run)
+void ShowResultOf(Window *window, Run *run)
 {
-    const Outcome outcome = DecideOutcome(run);
+    const FileState state = StateOfRun(run);
     const ULONGLONG elapsed = GetTickCount64() - run->startTick;
-    const bool wholeFileRead = outcome == Outcome::Verified || outcome == Outcome::DoesNotMatch;
+    const bool wholeFileRead = state == FileState::Matches || state == FileState::DoesNotMatch;
     SetBar(window, wholeFileRead ? BarRange : 0);
 
     std::wstring progress;
     if (wholeFileRead) {
         progress = ProgressText(BarRange, run->size, elapsed);
-    } else if (outcome == Outcome::Cancelled) {
+    } else if (state == FileState::Stopped) {
         const LONG perMille = InterlockedCompareExchange(&run->perMille, 0, 0);
         progress = L"Stopped at " + PercentText(perMille) + L" after " +
                    std::to_wstring((elapsed + 500) / 1000) + L" s.";
@@ -391,18 +389,18 @@ void ShowOutcome(Window *window, Run *run)
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, progress.c_str());
 
     std::wstring detail = L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
-    if (outcome == Outcome::Verified)
+    if (state == FileState::Matches)
         detail += L"\nThe file has this digest.";
-    else if (outcome == Outcome::DoesNotMatch)
+    else if (state == FileState::DoesNotMatch)
         detail += L"\nThe file is damaged, incomplete or another file.";
-    else if (outcome == Outcome::CouldNotBeRead)
+    else if (state != FileState::Stopped)
         detail += L"\n" + UnreadableReason(run);
-    ShowResult(window, &outcome, detail);
-    if (outcome == Outcome::DoesNotMatch)
+    ShowResult(window, &state, detail);
+    if (state == FileState::DoesNotMatch)
         ShowActual(window, run->verdict.digest);
 
-    SetTitle(window, LookOf(outcome).word, run->path);
-    LogState(std::string("result ") + LookOf(outcome).logName);
+    SetTitle(window, ResultLookOf(state).word, run->path);
+    LogState(std::string("result ") + ResultLookOf(state).logName);
 }
 
 // The window returns to idle at once; the worker stops at its next progress
@@ -412,7 +410,7 @@ void CancelCurrent(Window *window)
     Run *run = window->current;
     RequestCancel(run);
     window->current = nullptr;
-    ShowOutcome(window, run);
+    ShowResultOf(window, run);
     SetRunning(window, false);
 }
 
@@ -448,7 +446,7 @@ void OnRunDone(Window *window, Run *run)
 {
     if (run == window->current) {
         window->current = nullptr;
-        ShowOutcome(window, run);
+        ShowResultOf(window, run);
         SetRunning(window, false);
     }
     FinishRun(window, run);

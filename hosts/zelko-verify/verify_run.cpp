@@ -5,6 +5,7 @@
 #include "library_name_windows.h"
 #include "path_text.h"
 #include "text_windows.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -103,19 +104,9 @@ bool Rereading(Run *run)
     return InterlockedCompareExchange(&run->rereadPerMille, 0, 0) >= 0;
 }
 
-Outcome DecideOutcome(Run *run)
+FileState StateOfRun(Run *run)
 {
-    // Cancel shows at once, while the worker may still be running.
-    if (CancelRequested(run))
-        return Outcome::Cancelled;
-    switch (run->verdict.state) {
-    case FileState::Matches: return Outcome::Verified;
-    case FileState::DoesNotMatch: return Outcome::DoesNotMatch;
-    case FileState::Stopped: return Outcome::Cancelled;
-    case FileState::Unreadable:
-    case FileState::Missing: break;
-    }
-    return Outcome::CouldNotBeRead;
+    return CancelRequested(run) ? FileState::Stopped : run->verdict.state;
 }
 
 std::wstring UnreadableReason(Run *run)

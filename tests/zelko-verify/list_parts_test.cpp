@@ -1,5 +1,5 @@
 // The list window's parts that need no window, tested under wine: reading
-// a check list, which window a path opens, and the words of the verdict.
+// a check list and which window a path opens.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "list_file.h"
-#include "list_verdict.h"
 #include "which_window.h"
 
 namespace {
@@ -200,60 +199,5 @@ TEST_P(Choice, OpensTheRightWindow)
 
 INSTANTIATE_TEST_SUITE_P(Paths, Choice, testing::ValuesIn(ChoiceCases),
                          [](const testing::TestParamInfo<ChoiceCase> &info) { return std::string(info.param.name); });
-
-struct VerdictCase {
-    const char *name;
-    ListCounts counts; // files, ok, doNotMatch, couldNotBeRead, missing, cancelled
-    const wchar_t *text;
-    Outcome look;
-};
-
-ListCounts Counts(size_t files, size_t ok, size_t doNotMatch, size_t couldNotBeRead, size_t missing, size_t cancelled)
-{
-    ListCounts counts;
-    counts.files = files;
-    counts.ok = ok;
-    counts.doNotMatch = doNotMatch;
-    counts.couldNotBeRead = couldNotBeRead;
-    counts.missing = missing;
-    counts.cancelled = cancelled;
-    return counts;
-}
-
-const VerdictCase VerdictCases[] = {
-    {"AllOk", Counts(12, 12, 0, 0, 0, 0), L"All 12 files are OK", Outcome::Verified},
-    {"TheOneFileOk", Counts(1, 1, 0, 0, 0, 0), L"The file is OK", Outcome::Verified},
-    {"TwoDoNotMatch", Counts(12, 10, 2, 0, 0, 0), L"2 of 12 files do not match", Outcome::DoesNotMatch},
-    {"OneDoesNotMatch", Counts(12, 11, 1, 0, 0, 0), L"1 of 12 files does not match", Outcome::DoesNotMatch},
-    {"TheOneFileDoesNotMatch", Counts(1, 0, 1, 0, 0, 0), L"1 of 1 file does not match", Outcome::DoesNotMatch},
-    {"MismatchFirstThenTheOthers", Counts(300, 291, 3, 2, 4, 0),
-     L"3 of 300 files do not match, 2 could not be read, 4 are missing", Outcome::DoesNotMatch},
-    {"UnreadableAndMissing", Counts(12, 8, 0, 1, 3, 0), L"1 of 12 files could not be read, 3 are missing",
-     Outcome::CouldNotBeRead},
-    {"OneMissing", Counts(12, 11, 0, 0, 1, 0), L"1 of 12 files is missing", Outcome::CouldNotBeRead},
-    {"CancelledWithProblems", Counts(300, 182, 2, 0, 1, 115),
-     L"Cancelled after 185 of 300 files: 2 do not match, 1 is missing", Outcome::Cancelled},
-    {"CancelledBeforeAny", Counts(3, 0, 0, 0, 0, 3), L"Cancelled after 0 of 3 files", Outcome::Cancelled},
-    {"NoFile", Counts(0, 0, 0, 0, 0, 0), L"The list names no file to verify", Outcome::CouldNotBeRead},
-};
-
-class Verdict : public testing::TestWithParam<VerdictCase> {};
-
-TEST_P(Verdict, ReadsAtAGlance)
-{
-    const ListVerdict verdict = VerdictOf(GetParam().counts);
-    EXPECT_EQ(verdict.text, GetParam().text);
-    EXPECT_EQ(verdict.look, GetParam().look);
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, Verdict, testing::ValuesIn(VerdictCases),
-                         [](const testing::TestParamInfo<VerdictCase> &info) { return std::string(info.param.name); });
-
-TEST(ImproperLines, AreCountedInWords)
-{
-    EXPECT_EQ(ImproperLinesText(0), L"");
-    EXPECT_EQ(ImproperLinesText(1), L"1 line of the list is improperly formatted and was skipped");
-    EXPECT_EQ(ImproperLinesText(2), L"2 lines of the list are improperly formatted and were skipped");
-}
 
 } // namespace

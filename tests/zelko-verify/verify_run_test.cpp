@@ -7,6 +7,7 @@
 
 #include "text_windows.h"
 #include "verify_run.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(Worker, LeavesAtMostOneProgressMessageQueuedWhenTheWindowIsBusy)
     EXPECT_TRUE(Drain(&progressMessages));
     EXPECT_EQ(progressMessages, 1);
     EXPECT_EQ(TakeProgress(&run_), 1000);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::Verified);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Matches);
 }
 
 TEST_F(Worker, PostsNoMoreOftenThanTheIntervalWhenTheWindowKeepsUp)
@@ -130,7 +131,7 @@ TEST_F(Worker, CancelStopsTheRunAtTheNextProgressCall)
     EXPECT_GE(standIn.stoppedAt, reachedWhenCancelled);
     EXPECT_LE(standIn.stoppedAt, reachedWhenCancelled + 1);
     EXPECT_EQ(run_.verdict.state, FileState::Stopped);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::Cancelled);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Stopped);
 }
 
 struct Ending {
@@ -138,22 +139,22 @@ struct Ending {
     int calls;      // 0: the file was never opened
     bool answer;    // CheckMD5's answer after its calls
     bool fileReads; // the file exists and reads to its end (else it is missing)
-    Outcome outcome;
+    FileState state;
 };
 
 const Ending Endings[] = {
-    {"DigestsEqual", 1000, true, true, Outcome::Verified},
-    {"DigestsDiffer", 1000, false, true, Outcome::DoesNotMatch},
-    {"EmptyFileMatches", 1, true, true, Outcome::Verified},
-    {"EmptyFileDiffers", 1, false, true, Outcome::DoesNotMatch},
-    {"NeverOpened", 0, false, false, Outcome::CouldNotBeRead},
+    {"DigestsEqual", 1000, true, true, FileState::Matches},
+    {"DigestsDiffer", 1000, false, true, FileState::DoesNotMatch},
+    {"EmptyFileMatches", 1, true, true, FileState::Matches},
+    {"EmptyFileDiffers", 1, false, true, FileState::DoesNotMatch},
+    {"NeverOpened", 0, false, false, FileState::Missing},
     // The library's progress reaches 1000 even when reads fail part-way.
-    {"ReadFailedThoughProgressEnded", 1000, false, false, Outcome::CouldNotBeRead},
+    {"ReadFailedThoughProgressEnded", 1000, false, false, FileState::Missing},
 };
 
 class RunEnding : public Worker, public testing::WithParamInterface<Ending> {};
 
-TEST_P(RunEnding, DecidesTheOutcome)
+TEST_P(RunEnding, DecidesTheState)
 {
     standIn.calls = GetParam().calls;
     standIn.answer = GetParam().answer;
@@ -161,7 +162,7 @@ TEST_P(RunEnding, DecidesTheOutcome)
         Name(L"C:\\nowhere\\file");
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(DecideOutcome(&run_), GetParam().outcome);
+    EXPECT_EQ(StateOfRun(&run_), GetParam().state);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunEnding, testing::ValuesIn(Endings),
@@ -181,7 +182,7 @@ TEST_F(Worker, ARunCutShortWithoutCancelCouldNotBeRead)
     run_.expected = "d41d8cd98f00b204e9800998ecf8427e"; // the empty file's
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::CouldNotBeRead);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Unreadable);
 }
 
 TEST_F(Worker, ANameThatCannotReachTheLibraryIsNotPassedToIt)
@@ -191,7 +192,7 @@ TEST_F(Worker, ANameThatCannotReachTheLibraryIsNotPassedToIt)
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
     EXPECT_EQ(run_.perMille, -1);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::CouldNotBeRead);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Unreadable);
 }
 
 } // namespace

@@ -1,0 +1,83 @@
+#include "list_rows.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+int RankOf(RowState row)
+{
+    if (row.stage == RowStage::Verifying)
+        return 4;
+    if (row.stage == RowStage::Waiting)
+        return 5;
+    switch (row.state) {
+    case FileState::DoesNotMatch: return 0;
+    case FileState::Unreadable: return 1;
+    case FileState::Missing: return 2;
+    case FileState::Stopped: return 3;
+    case FileState::Matches: return 6;
+    }
+    return 5;
+}
+
+} // namespace
+
+bool IsEnded(RowState row)
+{
+    return row.stage == RowStage::Ended;
+}
+
+bool IsEndedAs(RowState row, FileState state)
+{
+    return IsEnded(row) && row.state == state;
+}
+
+std::wstring RowWords(RowState row, int32_t perMille, const std::wstring &reason)
+{
+    if (row.stage == RowStage::Waiting)
+        return L"Pending";
+    if (row.stage == RowStage::Verifying) {
+        if (perMille < 0)
+            return L"Verifying";
+        return L"Verifying  " + std::to_wstring(perMille / 10) + L"." + std::to_wstring(perMille % 10) + L" %";
+    }
+    switch (row.state) {
+    case FileState::Matches: return L"OK";
+    case FileState::DoesNotMatch: return L"Does not match";
+    case FileState::Unreadable: return L"Could not be read: " + reason;
+    case FileState::Missing: return L"Missing";
+    case FileState::Stopped: break;
+    }
+    return L"Cancelled";
+}
+
+Tone RowTone(RowState row)
+{
+    return IsEnded(row) ? ResultLookOf(row.state).tone : Tone::Plain;
+}
+
+const char *RowLogName(RowState row)
+{
+    if (row.stage == RowStage::Waiting)
+        return "pending";
+    if (row.stage == RowStage::Verifying)
+        return "verifying";
+    switch (row.state) {
+    case FileState::Matches: return "ok";
+    case FileState::DoesNotMatch: return "does-not-match";
+    case FileState::Unreadable: return "could-not-be-read";
+    case FileState::Missing: return "missing";
+    case FileState::Stopped: break;
+    }
+    return "cancelled";
+}
+
+std::vector<size_t> RowOrder(const std::vector<RowState> &rows)
+{
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&rows](size_t a, size_t b) { return RankOf(rows[a]) < RankOf(rows[b]); });
+    return order;
+}

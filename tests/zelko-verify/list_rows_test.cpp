@@ -1,0 +1,83 @@
+// What each row of the list window shows for the kit's result of its file,
+// and the order of the rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "list_rows.h"
+
+namespace {
+
+constexpr RowState Waiting = {RowStage::Waiting, FileState::Unreadable};
+constexpr RowState Verifying = {RowStage::Verifying, FileState::Unreadable};
+constexpr RowState Ended(FileState state)
+{
+    return {RowStage::Ended, state};
+}
+
+struct RowCase {
+    const char *name;
+    RowState row;
+    int32_t perMille;
+    const wchar_t *words;
+    Tone tone;
+    const char *logName;
+};
+
+const RowCase RowCases[] = {
+    {"Waiting", Waiting, -1, L"Pending", Tone::Plain, "pending"},
+    {"VerifyingBeforeItsFirstProgress", Verifying, -1, L"Verifying", Tone::Plain, "verifying"},
+    {"VerifyingPartWay", Verifying, 427, L"Verifying  42.7 %", Tone::Plain, "verifying"},
+    {"VerifyingAtTheStart", Verifying, 0, L"Verifying  0.0 %", Tone::Plain, "verifying"},
+    {"Ok", Ended(FileState::Matches), 1000, L"OK", Tone::Verified, "ok"},
+    {"DoesNotMatch", Ended(FileState::DoesNotMatch), 1000, L"Does not match", Tone::Mismatch, "does-not-match"},
+    {"CouldNotBeReadWithItsReason", Ended(FileState::Unreadable), 250, L"Could not be read: Access is denied.",
+     Tone::Unreadable, "could-not-be-read"},
+    {"Missing", Ended(FileState::Missing), -1, L"Missing", Tone::Unreadable, "missing"},
+    {"CancelledInGrey", Ended(FileState::Stopped), 500, L"Cancelled", Tone::Grey, "cancelled"},
+};
+
+class Row : public testing::TestWithParam<RowCase> {};
+
+TEST_P(Row, WordsToneAndLogName)
+{
+    const RowCase &c = GetParam();
+    EXPECT_EQ(RowWords(c.row, c.perMille, L"Access is denied."), c.words);
+    EXPECT_EQ(RowTone(c.row), c.tone);
+    EXPECT_STREQ(RowLogName(c.row), c.logName);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, Row, testing::ValuesIn(RowCases),
+                         [](const testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
+
+struct OrderCase {
+    const char *name;
+    std::vector<RowState> rows;
+    std::vector<size_t> order;
+};
+
+const OrderCase OrderCases[] = {
+    {"ListOrderWhileWaiting", {Waiting, Waiting, Waiting}, {0, 1, 2}},
+    {"WorstFirstOkLast",
+     {Ended(FileState::Matches), Ended(FileState::Stopped), Ended(FileState::Missing), Verifying,
+      Ended(FileState::Unreadable), Waiting, Ended(FileState::DoesNotMatch)},
+     {6, 4, 2, 1, 3, 5, 0}},
+    {"ListOrderWithinAResult",
+     {Ended(FileState::DoesNotMatch), Ended(FileState::Matches), Ended(FileState::DoesNotMatch),
+      Ended(FileState::Matches)},
+     {0, 2, 1, 3}},
+    {"NoRows", {}, {}},
+};
+
+class Order : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(Order, NeedsALookFirst)
+{
+    EXPECT_EQ(RowOrder(GetParam().rows), GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Order, testing::ValuesIn(OrderCases),
+                         [](const testing::TestParamInfo<OrderCase> &info) { return std::string(info.param.name); });
+
+} // namespace
