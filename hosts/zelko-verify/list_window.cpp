@@ -271,9 +271,7 @@ void ShowProgress(Window *window)
     const size_t total = run->files.size();
     const int32_t perMille = share.perMille;
     const ULONGLONG elapsed = GetTickCount64() - run->startTick;
-    const std::wstring text = std::to_wstring(share.endedFiles) + L" of " + std::to_wstring(total) +
-                              (total == 1 ? L" file" : L" files") + L"  \u00b7  " +
-                              ProgressText(perMille, run->totalBytes, elapsed);
+    const std::wstring text = ListProgressText(share.endedFiles, total, perMille, run->totalBytes, elapsed);
     SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, text.c_str());
     SetDlgItemTextW(window->dialog, IDC_LIST_COUNTS, CountsText(window->counts).c_str());
     if (perMille != window->barPerMille) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/temp_folder_windows.h"
 #include "list_file.h"
 #include "which_window.h"
 
@@ -19,41 +20,10 @@ const std::string Bom = "\xEF\xBB\xBF";
 // A folder of the test's own, with files written into it.
 class Folder : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"zelko-list-test-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-    }
-    void TearDown() override
-    {
-        for (auto path = made_.rbegin(); path != made_.rend(); ++path) {
-            if (!DeleteFileW(path->c_str()))
-                RemoveDirectoryW(path->c_str());
-        }
-        RemoveDirectoryW(folder_.c_str());
-    }
-    std::wstring Write(const std::wstring &name, const std::string &content)
-    {
-        const std::wstring path = folder_ + name;
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        EXPECT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-        CloseHandle(file);
-        made_.push_back(path);
-        return path;
-    }
-    std::wstring MakeFolder(const std::wstring &name)
-    {
-        const std::wstring path = folder_ + name;
-        EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
-        made_.push_back(path);
-        return path;
-    }
-    std::wstring folder_;
-    std::vector<std::wstring> made_;
+    std::wstring Write(const std::wstring &name, const std::string &content) { return temp_.Write(name, content); }
+    std::wstring MakeFolder(const std::wstring &name) { return temp_.MakeFolder(name); }
+    TempFolderWindows temp_;
+    const std::wstring folder_ = temp_.path();
 };
 
 struct Listed {

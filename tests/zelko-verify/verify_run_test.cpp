@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "lib/temp_folder_windows.h"
 #include "text_windows.h"
 #include "verify_run.h"
 #include "window_messages.h"
@@ -50,10 +51,7 @@ protected:
         run_.window = window_;
         run_.checkMD5 = FakeCheckMD5;
         // An empty file that the worker opens before its call.
-        wchar_t folder[MAX_PATH];
-        ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
-        ASSERT_NE(GetTempFileNameW(folder, L"zv", 0, file_), 0u);
-        Name(file_);
+        Name(folder_.Write(L"empty", "").c_str());
         run_.expected = "9e107d9d372bb6826bd81d3542a419d6";
     }
     void Name(const wchar_t *path)
@@ -70,7 +68,6 @@ protected:
             CloseHandle(run_.thread);
         }
         DestroyWindow(window_);
-        DeleteFileW(file_);
     }
     // Takes every queued message of the run; true when WM_RUN_DONE was one.
     bool Drain(int *progressMessages)
@@ -89,7 +86,7 @@ protected:
         return done;
     }
     HWND window_ = nullptr;
-    wchar_t file_[MAX_PATH] = L"";
+    TempFolderWindows folder_;
     ::Run run_; // testing::Test has a Run of its own
 };
 
