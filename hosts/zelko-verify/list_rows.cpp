@@ -8,15 +8,15 @@ namespace {
 int RankOf(RowState row)
 {
     if (row.stage == RowStage::Verifying)
-        return 4;
+        return 3;
     if (row.stage == RowStage::Waiting)
         return 5;
     switch (row.state) {
     case FileState::DoesNotMatch: return 0;
     case FileState::Unreadable: return 1;
-    case FileState::Missing: return 2;
-    case FileState::Stopped: return 3;
+    case FileState::Stopped: return 2;
     case FileState::Matches: return 6;
+    case FileState::Missing: return 7;
     }
     return 5;
 }
@@ -46,7 +46,7 @@ std::wstring RowWords(RowState row, int32_t perMille, const std::wstring &reason
     case FileState::Matches: return L"OK";
     case FileState::DoesNotMatch: return L"Does not match";
     case FileState::Unreadable: return L"Could not be read: " + reason;
-    case FileState::Missing: return L"Missing";
+    case FileState::Missing: return L"Not in this folder";
     case FileState::Stopped: break;
     }
     return L"Cancelled";
@@ -54,6 +54,8 @@ std::wstring RowWords(RowState row, int32_t perMille, const std::wstring &reason
 
 Tone RowTone(RowState row)
 {
+    if (IsEndedAs(row, FileState::Missing))
+        return Tone::Grey; // most often a file of the list that was not downloaded: no failure
     return IsEnded(row) ? ResultLookOf(row.state).tone : Tone::Plain;
 }
 

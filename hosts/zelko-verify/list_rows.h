@@ -30,8 +30,9 @@ Tone RowTone(RowState row);
 const char *RowLogName(RowState row);
 
 // The files in the order their rows show them: those that need a look
-// first (do not match, could not be read, missing, cancelled), then those
-// on the way, the OK ones last; in list order within each.
+// first (do not match, could not be read, cancelled), then those on the
+// way, then the OK ones, and last those not in the list's folder; in list
+// order within each.
 std::vector<size_t> RowOrder(const std::vector<RowState> &rows);
 
 #endif

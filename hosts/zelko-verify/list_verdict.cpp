@@ -27,7 +27,7 @@ std::wstring Problems(const ListCounts &counts, bool named)
     };
     add(counts.doNotMatch, L"does not match", L"do not match");
     add(counts.couldNotBeRead, L"could not be read", L"could not be read");
-    add(counts.missing, L"is missing", L"are missing");
+    add(counts.missing, L"is not in this folder", L"are not in this folder");
     return problems;
 }
 
@@ -46,6 +46,17 @@ ListVerdict VerdictOf(const ListCounts &counts)
     }
     if (counts.ok == counts.files)
         return {counts.files == 1 ? L"The file is OK" : L"All " + Files(counts.files) + L" are OK", FileState::Matches};
+    // One download beside the publisher's whole list: what is there is
+    // good, and the rest was never fetched, which is no failure.
+    if (counts.ok + counts.missing == counts.files) {
+        if (counts.ok == 0)
+            return {L"None of the " + Files(counts.files) + L" listed is in this folder", FileState::Unreadable};
+        return {(counts.ok == 1 ? std::wstring(L"The file present is OK")
+                                : L"The " + Files(counts.ok) + L" present are OK") +
+                    L"; " + std::to_wstring(counts.missing) +
+                    (counts.missing == 1 ? L" listed file is not in this folder" : L" listed files are not in this folder"),
+                FileState::Matches};
+    }
     return {Problems(counts, true), counts.doNotMatch != 0 ? FileState::DoesNotMatch : FileState::Unreadable};
 }
 
@@ -64,7 +75,7 @@ std::wstring CountsText(const ListCounts &counts)
 {
     const wchar_t *gap = L"      ";
     return L"OK: " + std::to_wstring(counts.ok) + gap + L"Do not match: " + std::to_wstring(counts.doNotMatch) + gap +
-           L"Could not be read: " + std::to_wstring(counts.couldNotBeRead) + gap + L"Missing: " +
+           L"Could not be read: " + std::to_wstring(counts.couldNotBeRead) + gap + L"Not in this folder: " +
            std::to_wstring(counts.missing);
 }
 

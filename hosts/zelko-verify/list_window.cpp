@@ -320,6 +320,11 @@ void Finish(Window *window)
     LogState("progress-line " + Utf8FromWide(progress));
     const ListVerdict verdict = VerdictOf(counts);
     ShowVerdict(window, &verdict);
+    // Failures sort first: the first is at the top, wherever the view was.
+    if (counts.doNotMatch + counts.couldNotBeRead != 0 && !window->order.empty()) {
+        SendMessageW(Files(window), LVM_ENSUREVISIBLE, 0, FALSE);
+        LogState("shows-row " + std::to_string(SendMessageW(Files(window), LVM_GETTOPINDEX, 0, 0)));
+    }
     SetRunning(window, false);
     SetTitle(window, L"");
 }
@@ -517,7 +522,7 @@ void OnDropFiles(Window *window, HDROP drop)
         Choose(window, path);
 }
 
-// "name: result" for each selected row, one a line.
+// "name: result (expected MD5 digest)" for each selected row, one a line.
 void CopySelected(Window *window)
 {
     const HWND files = Files(window);
@@ -525,7 +530,9 @@ void CopySelected(Window *window)
     for (int row = -1; (row = static_cast<int>(SendMessageW(files, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
                                                                 LVNI_SELECTED))) >= 0;) {
         const size_t file = window->order[static_cast<size_t>(row)];
-        const std::wstring line = window->run->files[file].listed.name + L": " + StatusText(window, file);
+        const ListedFile &listed = window->run->files[file].listed;
+        const std::wstring line = listed.name + L": " + StatusText(window, file) + L" (expected MD5 " +
+                                  std::wstring(listed.digest.begin(), listed.digest.end()) + L")";
         LogState("copied " + Utf8FromWide(line));
         text += line + L"\r\n";
     }
@@ -558,7 +565,7 @@ void OnContextMenu(Window *window, int x, int y)
         y = at.y;
     }
     const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, IDM_LIST_COPY, L"&Copy name and result\tCtrl+C");
+    AppendMenuW(menu, MF_STRING, IDM_LIST_COPY, L"&Copy name, result and digest\tCtrl+C");
     const int command =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, window->dialog, nullptr);
     DestroyMenu(menu);

@@ -34,7 +34,7 @@ const RowCase RowCases[] = {
     {"DoesNotMatch", Ended(FileState::DoesNotMatch), 1000, L"Does not match", Tone::Mismatch, "does-not-match"},
     {"CouldNotBeReadWithItsReason", Ended(FileState::Unreadable), 250, L"Could not be read: Access is denied.",
      Tone::Unreadable, "could-not-be-read"},
-    {"Missing", Ended(FileState::Missing), -1, L"Missing", Tone::Unreadable, "missing"},
+    {"NotInTheFolderInGrey", Ended(FileState::Missing), -1, L"Not in this folder", Tone::Grey, "missing"},
     {"CancelledInGrey", Ended(FileState::Stopped), 500, L"Cancelled", Tone::Grey, "cancelled"},
 };
 
@@ -59,10 +59,10 @@ struct OrderCase {
 
 const OrderCase OrderCases[] = {
     {"ListOrderWhileWaiting", {Waiting, Waiting, Waiting}, {0, 1, 2}},
-    {"WorstFirstOkLast",
+    {"WorstFirstThenOkThenAbsent",
      {Ended(FileState::Matches), Ended(FileState::Stopped), Ended(FileState::Missing), Verifying,
       Ended(FileState::Unreadable), Waiting, Ended(FileState::DoesNotMatch)},
-     {6, 4, 2, 1, 3, 5, 0}},
+     {6, 4, 1, 3, 5, 0, 2}},
     {"ListOrderWithinAResult",
      {Ended(FileState::DoesNotMatch), Ended(FileState::Matches), Ended(FileState::DoesNotMatch),
       Ended(FileState::Matches)},

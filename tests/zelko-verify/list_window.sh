@@ -7,11 +7,13 @@
 #              open for writing, one behind a path of more than 260
 #              characters: every row's result against md5sum -c on the same
 #              list, the counts, the verdict in words and in red, the bad
-#              rows first on the screen; Ctrl+C and the context menu copy a
-#              row's name and result
+#              rows first on the screen, the first in view; Ctrl+C and the
+#              context menu copy a row's name, result and expected digest
 #   bom        a folder whose one list starts with a byte-order mark and has
 #              CRLF lines: zelko-verify FOLDER opens it, all OK, in green;
 #              the program's icon in the title bar; Browse opens another list
+#   partial    one file downloaded of the six that MD5SUMS names: the file
+#              present is OK, green, first; the others not in this folder
 #   choice     which window a path opens: a list known by its content, a
 #              text file that is no list, FILE.md5 holding a digest alone,
 #              a folder with two lists
@@ -162,7 +164,7 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
     fail "many: '$totals', not '$expected_totals'"
   fi
   verdict=$(grep '^verdict ' "$log" | tail -1)
-  if [ "$verdict" = "verdict 3 of 300 files do not match, 2 could not be read, 4 are missing" ]; then
+  if [ "$verdict" = "verdict 3 of 300 files do not match, 2 could not be read, 4 are not in this folder" ]; then
     pass "many: $verdict"
   else
     fail "many: $verdict"
@@ -174,20 +176,22 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
     fail "many: reasons" "$(grep '^row could-not-be-read' "$log")"
   fi
   # On the screen: the verdict in red; the rows sorted, the 3 that do not
-  # match first (red), then the 2 unreadable and the 4 missing (amber), then
-  # OK (green).
+  # match first (red), then the 2 unreadable (amber), then OK (green); the
+  # 4 not in the folder come last.
   shows_sorted_rows() {
     local row
     at_least "$(share "$1" verdict "$mismatch_red")" 0.02 || return 1
     for row in 0 1 2; do at_least "$(row_share "$1" "$row" "$mismatch_red")" 0.003 || return 1; done
-    for row in 3 4 5 6 7 8; do at_least "$(row_share "$1" "$row" "$unreadable_amber")" 0.003 || return 1; done
-    for row in 9 10; do
+    for row in 3 4; do at_least "$(row_share "$1" "$row" "$unreadable_amber")" 0.003 || return 1; done
+    for row in 5 6; do
       at_least "$(row_share "$1" "$row" "$verified_green")" 0.0003 || return 1
       at_most "$(row_share "$1" "$row" "$mismatch_red")" 0 || return 1
     done
   }
+  if grep -qx 'shows-row 0' "$log"; then pass "many: at the end the first failure is in view"
+  else fail "many: the first failure was not scrolled into view"; fi
   if shot_until many 5000 shows_sorted_rows; then
-    pass "many: on the screen the verdict is red and the rows go mismatch, unreadable and missing, OK"
+    pass "many: on the screen the verdict is red and the rows go mismatch, unreadable, OK"
   else
     fail "many: the screenshot shows otherwise"
   fi
@@ -195,8 +199,9 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
   # the row's menu, whose C copies it again.
   xdotool key Home ctrl+c
   first=$(grep '^row does-not-match ' "$log" | head -1 | cut -d' ' -f3-)
-  if wait_for "$log" "^copied .*: Does not match$" 5 && grep -q '^copied ' "$log" &&
-     grep '^copied ' "$log" | head -1 | grep -qF "copied $first: Does not match"; then
+  first_digest=$(grep -F -- "$first" "$release/MD5SUMS" | grep -oE '[0-9a-f]{32}' | head -1)
+  if wait_for "$log" "^copied .*: Does not match \(expected MD5 [0-9a-f]{32}\)$" 5 &&
+     grep '^copied ' "$log" | head -1 | grep -qxF "copied $first: Does not match (expected MD5 $first_digest)"; then
     pass "many: Ctrl+C copies '$(grep '^copied ' "$log" | head -1 | cut -d' ' -f2-)'"
   else
     fail "many: Ctrl+C did not copy the first row" "$(grep '^copied ' "$log" || true)"
@@ -246,7 +251,7 @@ if [ -n "$chooser" ]; then
   xdotool type --delay 5 "$(windows_path "$release/MD5SUMS")"
   xdotool key Return
   # held.iso is no longer held, so only the folder could not be read.
-  if wait_for "$log" '^verdict 3 of 300 files do not match, 1 could not be read, 4 are missing$' 30; then
+  if wait_for "$log" '^verdict 3 of 300 files do not match, 1 could not be read, 4 are not in this folder$' 30; then
     pass "bom: Browse opens another list in the window"
   else fail "bom: the list chosen with Browse was not verified"; fi
 else
@@ -254,6 +259,22 @@ else
 fi
 point_at verdict
 close_with_esc bom
+
+# --- partial: one download of the six files its list names ----------------
+partial="$files/partial"
+mkdir "$partial"
+for i in 1 2 3 4 5 6; do head -c 2000 /dev/urandom > "$partial/disc-$i.iso"; done
+(cd "$partial" && md5sum disc-*.iso > MD5SUMS && rm disc-1.iso disc-2.iso disc-4.iso disc-5.iso disc-6.iso)
+open_window partial "$(windows_path "$partial/MD5SUMS")"
+if wait_for "$log" '^totals ' 30 &&
+   grep -qx 'verdict The file present is OK; 5 listed files are not in this folder' "$log" &&
+   read_rects && shot_until partial 5000 shows_green_verdict &&
+   at_least "$(row_share partial 0 "$verified_green")" 0.0003; then
+  pass "partial: the file present is OK, in green and first; 5 listed files are not in this folder"
+else
+  fail "partial:" "$(grep '^\(verdict\|totals\)' "$log" || true)"
+fi
+close_with_esc partial
 
 # --- choice: which window a path opens ------------------------------------
 choice="$files/choice"
