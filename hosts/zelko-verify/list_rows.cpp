@@ -21,6 +21,11 @@ int RankOf(RowState row)
     return 5;
 }
 
+wchar_t AsciiLower(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
 } // namespace
 
 bool IsEnded(RowState row)
@@ -75,11 +80,28 @@ const char *RowLogName(RowState row)
     return "cancelled";
 }
 
-std::vector<size_t> RowOrder(const std::vector<RowState> &rows)
+std::vector<size_t> RowOrder(const std::vector<RowFacts> &files, RowSort sort)
 {
-    std::vector<size_t> order(rows.size());
+    // <0, 0, >0 as a is before, with or after b, ascending.
+    auto compare = [sort](const RowFacts &a, const RowFacts &b) -> int {
+        switch (sort.key) {
+        case RowKey::Status: return RankOf(a.row) - RankOf(b.row);
+        case RowKey::Size: return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+        case RowKey::Name: break;
+        }
+        const size_t common = std::min(a.name.size(), b.name.size());
+        for (size_t i = 0; i < common; i++) {
+            const wchar_t x = AsciiLower(a.name[i]), y = AsciiLower(b.name[i]);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.name.size() < b.name.size() ? -1 : a.name.size() > b.name.size() ? 1 : 0;
+    };
+    std::vector<size_t> order(files.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&rows](size_t a, size_t b) { return RankOf(rows[a]) < RankOf(rows[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int difference = compare(files[a], files[b]);
+        return sort.descending ? difference > 0 : difference < 0;
+    });
     return order;
 }

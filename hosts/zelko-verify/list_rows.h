@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "file_check.h"
@@ -29,10 +30,27 @@ std::wstring RowWords(RowState row, int32_t perMille, const std::wstring &reason
 Tone RowTone(RowState row);
 const char *RowLogName(RowState row);
 
-// The files in the order their rows show them: those that need a look
-// first (do not match, could not be read, cancelled), then those on the
-// way, then the OK ones, and last those not in the list's folder; in list
-// order within each.
-std::vector<size_t> RowOrder(const std::vector<RowState> &rows);
+// What the rows are sorted by: a column, and its direction. By status,
+// ascending, the files that need a look come first (do not match, could
+// not be read, cancelled), then those on the way, then the OK ones, and
+// last those not in the list's folder. Names sort without regard to the
+// case of ASCII letters; sizes with the absent (-1) as the smallest.
+enum class RowKey { Status, Name, Size };
+
+struct RowSort {
+    RowKey key = RowKey::Status;
+    bool descending = false;
+};
+
+// What each file's row is sorted on.
+struct RowFacts {
+    RowState row;
+    std::wstring_view name; // the caller's, alive while the order is made
+    int64_t size;
+};
+
+// The files in the order their rows show them; in list order where the
+// key is the same.
+std::vector<size_t> RowOrder(const std::vector<RowFacts> &files, RowSort sort);
 
 #endif

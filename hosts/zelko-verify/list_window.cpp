@@ -46,6 +46,7 @@ struct Window {
 
     std::vector<RowState> shown;   // per file, what its row shows
     std::vector<size_t> order;     // the file of each row
+    RowSort sort;                  // what the rows are sorted by
     ListCounts counts;
     int32_t barPerMille = -1;
     bool verdictShown = false;
@@ -155,6 +156,23 @@ void Layout(Window *window)
     SendMessageW(files, LVM_SETCOLUMNWIDTH, StatusColumn, statusWidth);
 }
 
+// The header's arrow on the column the rows are sorted by.
+void ShowSortArrow(Window *window)
+{
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(Files(window), LVM_GETHEADER, 0, 0));
+    const int sorted = window->sort.key == RowKey::Name ? NameColumn : window->sort.key == RowKey::Size ? SizeColumn
+                                                                                                       : StatusColumn;
+    for (int column = NameColumn; column <= StatusColumn; column++) {
+        HDITEMW item = {};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == sorted)
+            item.fmt |= window->sort.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 void AddColumns(Window *window)
 {
     const HWND files = Files(window);
@@ -174,6 +192,7 @@ void AddColumns(Window *window)
         column.cx = Across(window, 60);
         SendMessageW(files, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
+    ShowSortArrow(window);
 }
 
 // Idle: Browse, a drop and Verify again take input, and the second button
@@ -236,7 +255,12 @@ void SortRows(Window *window)
     const int focusedRow = static_cast<int>(SendMessageW(files, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     const size_t focused = focusedRow >= 0 ? window->order[static_cast<size_t>(focusedRow)] : SIZE_MAX;
 
-    window->order = RowOrder(window->shown);
+    std::vector<RowFacts> facts(window->shown.size());
+    for (size_t i = 0; i < facts.size(); i++) {
+        const FileRecord &file = window->run->files[i];
+        facts[i] = {window->shown[i], file.listed.name, file.isFolder ? -1 : file.size};
+    }
+    window->order = RowOrder(facts, window->sort);
     if (selected.empty() && focused == SIZE_MAX)
         return;
     std::vector<int> rowOf(window->order.size());
@@ -320,10 +344,14 @@ void Finish(Window *window)
     LogState("progress-line " + Utf8FromWide(progress));
     const ListVerdict verdict = VerdictOf(counts);
     ShowVerdict(window, &verdict);
-    // Failures sort first: the first is at the top, wherever the view was.
-    if (counts.doNotMatch + counts.couldNotBeRead != 0 && !window->order.empty()) {
-        SendMessageW(Files(window), LVM_ENSUREVISIBLE, 0, FALSE);
-        LogState("shows-row " + std::to_string(SendMessageW(Files(window), LVM_GETTOPINDEX, 0, 0)));
+    // The first failure is in view, wherever the view was.
+    for (size_t row = 0; row < window->order.size(); row++) {
+        const RowState shown = window->shown[window->order[row]];
+        if (IsEndedAs(shown, FileState::DoesNotMatch) || IsEndedAs(shown, FileState::Unreadable)) {
+            SendMessageW(Files(window), LVM_ENSUREVISIBLE, row, FALSE);
+            LogState("shows-row " + std::to_string(SendMessageW(Files(window), LVM_GETTOPINDEX, 0, 0)));
+            break;
+        }
     }
     SetRunning(window, false);
     SetTitle(window, L"");
@@ -597,6 +625,21 @@ std::wstring FittedName(Window *window, const std::wstring &name)
     return fitted;
 }
 
+// A column's header sorts the rows by it; a second click reverses them.
+void SortBy(Window *window, int column)
+{
+    const RowKey key = column == NameColumn ? RowKey::Name : column == SizeColumn ? RowKey::Size : RowKey::Status;
+    window->sort = {key, window->sort.key == key && !window->sort.descending};
+    ShowSortArrow(window);
+    SortRows(window);
+    InvalidateRect(Files(window), nullptr, FALSE);
+    std::string line = std::string("sorted ") + (key == RowKey::Name ? "name" : key == RowKey::Size ? "size" : "status") +
+                       (window->sort.descending ? " descending" : " ascending");
+    if (!window->order.empty())
+        line += " first " + Utf8FromWide(window->run->files[window->order[0]].listed.name);
+    LogState(line);
+}
+
 // The dialog procedure answers a notification through DWLP_MSGRESULT.
 INT_PTR Answer(Window *window, LRESULT result)
 {
@@ -624,6 +667,9 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
         item.pszText = const_cast<wchar_t *>(window->cellText.c_str());
         return TRUE;
     }
+    case LVN_COLUMNCLICK:
+        SortBy(window, reinterpret_cast<NMLISTVIEW *>(header)->iSubItem);
+        return TRUE;
     case LVN_KEYDOWN: {
         const NMLVKEYDOWN *key = reinterpret_cast<NMLVKEYDOWN *>(header);
         if (key->wVKey == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) != 0)

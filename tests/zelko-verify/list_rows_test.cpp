@@ -53,28 +53,45 @@ INSTANTIATE_TEST_SUITE_P(States, Row, testing::ValuesIn(RowCases),
 
 struct OrderCase {
     const char *name;
-    std::vector<RowState> rows;
+    std::vector<RowFacts> files;
+    RowSort sort;
     std::vector<size_t> order;
 };
 
+const RowSort ByStatus = {RowKey::Status, false};
+
 const OrderCase OrderCases[] = {
-    {"ListOrderWhileWaiting", {Waiting, Waiting, Waiting}, {0, 1, 2}},
+    {"ListOrderWhileWaiting", {{Waiting, L"c", 1}, {Waiting, L"a", 2}, {Waiting, L"b", 3}}, ByStatus, {0, 1, 2}},
     {"WorstFirstThenOkThenAbsent",
-     {Ended(FileState::Matches), Ended(FileState::Stopped), Ended(FileState::Missing), Verifying,
-      Ended(FileState::Unreadable), Waiting, Ended(FileState::DoesNotMatch)},
-     {6, 4, 1, 3, 5, 0, 2}},
+     {{Ended(FileState::Matches), L"a", 1}, {Ended(FileState::Stopped), L"b", 1}, {Ended(FileState::Missing), L"c", -1},
+      {Verifying, L"d", 1}, {Ended(FileState::Unreadable), L"e", 1}, {Waiting, L"f", 1},
+      {Ended(FileState::DoesNotMatch), L"g", 1}},
+     ByStatus, {6, 4, 1, 3, 5, 0, 2}},
     {"ListOrderWithinAResult",
-     {Ended(FileState::DoesNotMatch), Ended(FileState::Matches), Ended(FileState::DoesNotMatch),
-      Ended(FileState::Matches)},
-     {0, 2, 1, 3}},
-    {"NoRows", {}, {}},
+     {{Ended(FileState::DoesNotMatch), L"a", 1}, {Ended(FileState::Matches), L"b", 1},
+      {Ended(FileState::DoesNotMatch), L"c", 1}, {Ended(FileState::Matches), L"d", 1}},
+     ByStatus, {0, 2, 1, 3}},
+    {"StatusReversedKeepsListOrderWithin",
+     {{Ended(FileState::DoesNotMatch), L"a", 1}, {Ended(FileState::Matches), L"b", 1},
+      {Ended(FileState::DoesNotMatch), L"c", 1}},
+     {RowKey::Status, true}, {1, 0, 2}},
+    {"NamesWithoutCase",
+     {{Waiting, L"beta.iso", 1}, {Waiting, L"Alpha.iso", 1}, {Waiting, L"docs/Zeta.txt", 1}, {Waiting, L"alpha.bin", 1}},
+     {RowKey::Name, false}, {3, 1, 0, 2}},
+    {"NamesDescending", {{Waiting, L"b", 1}, {Waiting, L"a", 1}, {Waiting, L"c", 1}}, {RowKey::Name, true}, {2, 0, 1}},
+    {"SizesWithTheAbsentSmallest",
+     {{Waiting, L"a", 4096}, {Waiting, L"b", -1}, {Waiting, L"c", 0}, {Waiting, L"d", 1}}, {RowKey::Size, false},
+     {1, 2, 3, 0}},
+    {"SizesDescendingTiesInListOrder", {{Waiting, L"a", 5}, {Waiting, L"b", 9}, {Waiting, L"c", 5}},
+     {RowKey::Size, true}, {1, 0, 2}},
+    {"NoRows", {}, ByStatus, {}},
 };
 
 class Order : public testing::TestWithParam<OrderCase> {};
 
-TEST_P(Order, NeedsALookFirst)
+TEST_P(Order, ByColumnAndDirection)
 {
-    EXPECT_EQ(RowOrder(GetParam().rows), GetParam().order);
+    EXPECT_EQ(RowOrder(GetParam().files, GetParam().sort), GetParam().order);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Order, testing::ValuesIn(OrderCases),

@@ -8,7 +8,8 @@
 #              characters: every row's result against md5sum -c on the same
 #              list, the counts, the verdict in words and in red, the bad
 #              rows first on the screen, the first in view; Ctrl+C and the
-#              context menu copy a row's name, result and expected digest
+#              context menu copy a row's name, result and expected digest;
+#              the Name header sorts by name, twice the other way
 #   bom        a folder whose one list starts with a byte-order mark and has
 #              CRLF lines: zelko-verify FOLDER opens it, all OK, in green;
 #              the program's icon in the title bar; Browse opens another list
@@ -214,6 +215,22 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
   else
     fail "many: the context menu did not copy the row"
   fi
+  # The Name header sorts by name, a second click the other way, with the
+  # arrow on the header.
+  read -r left top _ _ <<< "${rect[files]}"
+  xdotool mousemove $((left + 40)) $((top + 10)) click 1
+  if wait_for "$log" '^sorted name ascending first a+/' 5; then
+    sleep 0.6 # past the double-click time, or the two clicks are one double click
+    xdotool click 1
+    if wait_for "$log" '^sorted name descending first Übersicht 2024.pdf$' 5 && shot many-by-name; then
+      pass "many: the Name header sorts by name, and a second click reverses"
+    else
+      fail "many: a second click on Name" "$(grep '^sorted' "$log" || true)"
+    fi
+  else
+    fail "many: a click on the Name header did not sort by name" "$(grep '^sorted' "$log" || true)"
+  fi
+  point_at verdict
 else
   fail "many: the run did not finish"
 fi
