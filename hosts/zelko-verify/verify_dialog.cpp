@@ -323,9 +323,13 @@ void StartVerify(Window *window)
         window->showsRun = true;
         return;
     }
+    // No digest at all: the file's own MD5 is computed, to compare by eye
+    // or to copy.
     std::string expected;
     std::wstring why;
-    if (!DigestFromPaste(ItemText(window, IDC_EXPECTED), FileName(path), &expected, &why)) {
+    const std::wstring typed = ItemText(window, IDC_EXPECTED);
+    if (typed.find_first_not_of(L" \t") != std::wstring::npos &&
+        !DigestFromPaste(typed, FileName(path), &expected, &why)) {
         Refuse(window, IDC_EXPECTED, why);
         return;
     }
@@ -388,7 +392,16 @@ void ShowResultOf(Window *window, Run *run)
     }
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, progress.c_str());
 
-    std::wstring detail = L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
+    if (run->expected.empty() && state == FileState::Matches) {
+        ShowResult(window, nullptr, L"No digest to compare with: this is the file's own MD5, computed here.");
+        ShowActual(window, run->verdict.digest);
+        SetTitle(window, L"MD5 computed", run->path);
+        LogState("result computed");
+        return;
+    }
+    std::wstring detail = run->expected.empty()
+                              ? std::wstring(L"No digest to compare with.")
+                              : L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
     if (state == FileState::Matches)
         detail += L"\nThe file has this digest.";
     else if (state == FileState::DoesNotMatch)

@@ -2,7 +2,9 @@
 
 #include <wctype.h>
 
+#include "held_file.h"
 #include "library_name_windows.h"
+#include "md5/md5.h"
 #include "path_text.h"
 #include "text_windows.h"
 #include "window_messages.h"
@@ -50,10 +52,56 @@ bool IsFolder(const std::wstring &path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The file's own read, with no digest to compare: its progress as the
+// library's would be, and Cancel.
+bool ComputeStops(const void *object, int64_t bytesRead)
+{
+    Run *run = const_cast<Run *>(static_cast<const Run *>(object));
+    const int64_t size = run->size;
+    OnProgress(run, size > 0 ? static_cast<int32_t>((bytesRead < size ? bytesRead : size) * 1000 / size) : 1000);
+    return CancelRequested(run);
+}
+
+// The file's own MD5, read as the kit reads a file after a false answer:
+// with the project's engine, from the file opened as CheckMD5 opens it.
+// Matches stands for read to its end, with the digest.
+FileVerdict ComputedDigest(Run *run)
+{
+    FileVerdict verdict;
+    HeldFile file;
+    switch (OpenHeldFile(run->ansiPath, &file, &verdict.reason)) {
+    case HeldOpen::Missing: verdict.state = FileState::Missing; return verdict;
+    case HeldOpen::Refused: verdict.state = FileState::Unreadable; return verdict;
+    case HeldOpen::Opened: break;
+    }
+    run->size = HeldFileSize(file);
+    MD5_CTX context;
+    MD5Init(&context);
+    const HeldRead read = ReadHeldFile(file, &context, ComputeStops, run, &verdict.reason);
+    CloseHeldFile(file);
+    if (read != HeldRead::Complete) {
+        verdict.state = read == HeldRead::Stopped ? FileState::Stopped : FileState::Unreadable;
+        return verdict;
+    }
+    MD5Digest digest;
+    MD5Final(&digest, &context);
+    const char hex[] = "0123456789abcdef";
+    for (unsigned char byte : digest.bytes) {
+        verdict.digest += hex[byte >> 4];
+        verdict.digest += hex[byte & 15];
+    }
+    verdict.state = FileState::Matches;
+    return verdict;
+}
+
 DWORD WINAPI RunWorker(void *parameter)
 {
     Run *run = static_cast<Run *>(parameter);
-    if (run->refusal.empty()) {
+    run->lastPostTick = GetTickCount64();
+    if (run->refusal.empty() && run->expected.empty()) {
+        run->verdict = ComputedDigest(run);
+        run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
+    } else if (run->refusal.empty()) {
         FileCheck check;
         check.checkMD5 = run->checkMD5;
         check.libraryName = run->ansiPath;
@@ -64,7 +112,6 @@ DWORD WINAPI RunWorker(void *parameter)
         check.stopObject = run;
         check.size = &run->size;
         check.readProgress = OnReadProgress;
-        run->lastPostTick = GetTickCount64();
         run->verdict = CheckFile(check);
         run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
     } else {

@@ -30,7 +30,7 @@ struct Run {
     std::wstring path;     // full path, as the window shows it
     std::string ansiPath;  // the name CheckMD5 opens, in the active code page
     std::string refusal;   // why the name cannot reach CheckMD5; empty when it can
-    std::string expected;  // 32 hexadecimal digits
+    std::string expected;  // 32 hexadecimal digits; empty: the file's own MD5 is computed
     ULONGLONG startTick = 0;
 
     // Shared between the two threads.

@@ -30,6 +30,7 @@
 #                SHA-256 digest is refused with its name
 #   whole-paste  pastes of several lines with Ctrl+V: a Get-FileHash block,
 #                a list whose line for the file counts, two digests refused
+#   computed     no digest: the file's own MD5, as md5sum computes it
 #   folder       a folder named as the file: "is a folder, not a file"
 #   quoted       a path in quotes (Explorer's "Copy as path"), typed and on
 #                the command line: Tab alone fills the digest from its list
@@ -355,35 +356,33 @@ close_with_esc pasted
 # file; a snippet with two different digests, refused with both shown.
 tool_digest=$(md5sum < tool.exe | cut -c1-32)
 other_digest=$(md5sum < setup.exe.md5 | cut -c1-32)
-# paste_and_verify TEXT: TEXT on the clipboard, then the box emptied,
-# Ctrl+V and Enter. wine takes the X clipboard in a moment after it
+# paste TEXT: TEXT on the clipboard, then the box emptied and Ctrl+V. wine takes the X clipboard in a moment after it
 # changes, and a paste before that finds it empty until the next change:
 # nothing the window logs says when wine is done, so this waits 2 s.
-paste_and_verify() {
+paste() {
   printf '%s' "$1" | xclip -selection clipboard
   sleep 2
   mark_log
   click expected
   xdotool key End shift+Home BackSpace ctrl+v
-  wait_for_new '^pasted ' 5 || return 1
-  xdotool key Return
+  wait_for_new '^pasted ' 5
 }
 open_window whole-paste "$(windows_path "$files/tool.exe")"
 printf -v hash_block '\r\nAlgorithm       Hash                                                                   Path\r\n%s\r\n%s\r\n\r\n\r\n' \
   '---------       ----                                                                   ----' \
   "MD5             ${tool_digest^^}                                       $(windows_path "$files/tool.exe")"
-if paste_and_verify "$hash_block" && wait_for_new '^result verified$' 30; then
+if paste "$hash_block" && xdotool key Return && wait_for_new '^result verified$' 30; then
   pass "whole-paste: Get-FileHash's block, blank first line and all, verifies"
 else
   fail "whole-paste: Get-FileHash's block" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
 fi
-if paste_and_verify "$(printf '%s  setup.exe\n%s  tool.exe\n%s *notes.txt\n' "$other_digest" "$tool_digest" "$other_digest")" &&
-   wait_for_new '^result verified$' 30; then
+if paste "$(printf '%s  setup.exe\n%s  tool.exe\n%s *notes.txt\n' "$other_digest" "$tool_digest" "$other_digest")" &&
+   xdotool key Return && wait_for_new '^result verified$' 30; then
   pass "whole-paste: of a pasted md5sum list, the line for tool.exe gives its digest"
 else
   fail "whole-paste: a pasted list" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
 fi
-if paste_and_verify "$(printf 'tool.exe\nMD5: %s\nMD5 (old): %s\n' "$tool_digest" "$other_digest")" &&
+if paste "$(printf 'tool.exe\nMD5: %s\nMD5 (old): %s\n' "$tool_digest" "$other_digest")" &&
    wait_for_new "^detail This text holds more than one MD5 digest \\($tool_digest, $other_digest\\)" 5 &&
    ! tail -n +$((log_mark + 1)) "$log" | grep -q '^state running$'; then
   pass "whole-paste: two different digests are refused, both shown"
@@ -392,6 +391,18 @@ else
 fi
 point_at result
 close_with_esc whole-paste
+
+# computed: no digest at all; Enter computes the file's own MD5 (against
+# md5sum's), shown in the box that can be copied.
+open_window computed "$(windows_path "$files/tool.exe")"
+xdotool key Return
+if wait_for "$log" '^result computed$' 30 && grep -qx "actual $tool_digest" "$log" && wait_for "$log" '^state idle$' 5; then
+  pass "computed: with no digest the file's own MD5 is shown, md5sum's"
+  shot computed
+else
+  fail "computed:" "$(grep '^\(result\|actual\|detail\)' "$log" || true)"
+fi
+close_with_esc computed
 
 # folder: CheckMD5 would only answer false. Typed into the file box: on the
 # command line a folder opens the list window with its one list.
