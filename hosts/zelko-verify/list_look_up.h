@@ -7,6 +7,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "digest_source.h"
 
 // Posts WM_LOOK_UP_DONE (window_messages.h) when the look-up has ended.
 
@@ -17,9 +20,7 @@ struct LookUp {
     bool verifyAfter = false; // Verify was pressed: it goes on once the digest is known
 
     // The thread's until it posts WM_LOOK_UP_DONE, then the window's.
-    bool found = false;
-    std::string digest;
-    std::wstring listPath;
+    std::vector<ListedDigest> found;
 
     HANDLE thread = nullptr;
 };

@@ -169,6 +169,54 @@ void LookUpExpected(Window *window, const std::wstring &file, bool verifyAfter)
 
 void StartVerify(Window *window);
 
+void Refuse(Window *window, int focus, const std::wstring &why);
+
+// The digest of the lists beside the file into the box: when they agree,
+// with the names of the lists; when they disagree, none until the person
+// picks one of them from a menu under the box, each list named with its
+// digest. False when none was picked.
+bool TakeListedDigest(Window *window, const std::vector<ListedDigest> &found)
+{
+    std::wstring names;
+    bool agree = true;
+    for (const ListedDigest &listed : found) {
+        names += (names.empty() ? L"" : L", ") + FileName(listed.listPath);
+        agree = agree && listed.digest == found[0].digest;
+    }
+    size_t picked = 0;
+    if (!agree) {
+        SetExpected(window, L"", L"The lists beside the file disagree: pick the digest to verify");
+        window->expectedFromList = true;
+        std::wstring detail = L"The lists beside the file give different digests:";
+        std::string line = "disagree";
+        const HMENU menu = CreatePopupMenu();
+        for (size_t i = 0; i < found.size(); i++) {
+            const std::wstring digest(found[i].digest.begin(), found[i].digest.end());
+            detail += L"\n" + FileName(found[i].listPath) + L": " + digest;
+            line += " " + Utf8FromWide(FileName(found[i].listPath)) + " " + found[i].digest;
+            const std::wstring item = (i < 9 ? L"&" + std::to_wstring(i + 1) + L"  " : L"") + digest + L"  from " +
+                                      FileName(found[i].listPath);
+            AppendMenuW(menu, MF_STRING, i + 1, item.c_str());
+        }
+        Refuse(window, IDC_EXPECTED, detail);
+        LogState(line);
+        RECT box;
+        GetWindowRect(Item(window, IDC_EXPECTED), &box);
+        picked = static_cast<size_t>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, box.left,
+                                                    box.bottom, 0, window->dialog, nullptr));
+        DestroyMenu(menu);
+        if (picked == 0)
+            return false;
+        names = FileName(found[picked - 1].listPath) + L" (the lists disagree)";
+        picked--;
+    }
+    const ListedDigest &listed = found[picked];
+    SetExpected(window, std::wstring(listed.digest.begin(), listed.digest.end()), L"From " + names + L" in the same folder");
+    window->expectedFromList = true;
+    LogState("expected " + listed.digest + " " + Utf8FromWide(listed.listPath));
+    return true;
+}
+
 // Fills the expected box from the list found, unless the user has typed a
 // digest of their own. Only the latest look-up counts.
 void OnLookUpDone(Window *window, LookUp *lookUp)
@@ -182,17 +230,13 @@ void OnLookUpDone(Window *window, LookUp *lookUp)
         window->lookUp = nullptr;
         window->lookedUpFile = lookUp->file;
         const bool typed = !window->expectedFromList && !ItemText(window, IDC_EXPECTED).empty();
-        if (lookUp->found && !typed) {
-            SetExpected(window, std::wstring(lookUp->digest.begin(), lookUp->digest.end()),
-                        L"From " + FileName(lookUp->listPath) + L" in the same folder");
-            window->expectedFromList = true;
-            LogState("expected " + lookUp->digest + " " + Utf8FromWide(lookUp->listPath));
-        } else if (!lookUp->found && window->expectedFromList) {
+        bool verifyAfter = lookUp->verifyAfter;
+        if (!lookUp->found.empty() && !typed)
+            verifyAfter = TakeListedDigest(window, lookUp->found) && verifyAfter;
+        else if (lookUp->found.empty() && window->expectedFromList)
             SetExpected(window, L"", L"");
-            window->expectedFromList = false;
-        }
         LogState("looked-up");
-        if (lookUp->verifyAfter)
+        if (verifyAfter)
             StartVerify(window);
     }
     delete lookUp;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,43 +21,45 @@ struct ListFile {
     std::string content;
 };
 
+struct Found {
+    const char *digest;
+    const wchar_t *list; // the list it comes from
+};
+
 struct ListCase {
     const char *name;
     std::vector<ListFile> files; // beside setup.exe
-    const char *digest;          // null: none found
-    const wchar_t *list;         // the list it comes from
+    std::vector<Found> found;    // in any order
 };
 
 const std::string Line = std::string(Digest) + "  setup.exe\n";
 const std::string OtherLine = std::string(Other) + "  readme.txt\n";
 
 const ListCase ListCases[] = {
-    {"OwnListNamingTheFile", {{L"setup.exe.md5", OtherLine + Line}}, Digest, L"setup.exe.md5"},
-    {"OwnListOfOneEntryOfAnotherName", {{L"setup.exe.md5", std::string(Digest) + " *SETUP-1.0.EXE\n"}}, Digest,
-     L"setup.exe.md5"},
-    {"OwnListHoldingTheDigestAlone", {{L"setup.exe.md5", "9E107D9D372BB6826BD81D3542A419D6\r\n"}}, Digest,
-     L"setup.exe.md5"},
-    {"OwnListWithCarriageReturns", {{L"setup.exe.md5", std::string(Digest) + "  setup.exe\r\n"}}, Digest,
-     L"setup.exe.md5"},
-    {"FolderListInBsdTagForm", {{L"MD5SUMS", "MD5 (readme.txt) = " + std::string(Other) + "\nMD5 (setup.exe) = " + Digest + "\n"}},
-     Digest, L"MD5SUMS"},
-    {"OwnListWithByteOrderMark", {{L"setup.exe.md5", "\xef\xbb\xbf" + Line}}, Digest, L"setup.exe.md5"},
-    {"FolderListWithByteOrderMark", {{L"MD5SUMS", "\xef\xbb\xbf" + Line + OtherLine}}, Digest, L"MD5SUMS"},
+    {"OwnListNamingTheFile", {{L"setup.exe.md5", OtherLine + Line}}, {{Digest, L"setup.exe.md5"}}},
+    {"OwnListOfOneEntryOfAnotherName", {{L"setup.exe.md5", std::string(Digest) + " *SETUP-1.0.EXE\n"}}, {{Digest, L"setup.exe.md5"}}},
+    {"OwnListHoldingTheDigestAlone", {{L"setup.exe.md5", "9E107D9D372BB6826BD81D3542A419D6\r\n"}}, {{Digest, L"setup.exe.md5"}}},
+    {"OwnListWithCarriageReturns", {{L"setup.exe.md5", std::string(Digest) + "  setup.exe\r\n"}}, {{Digest, L"setup.exe.md5"}}},
+    {"FolderListInBsdTagForm", {{L"MD5SUMS", "MD5 (readme.txt) = " + std::string(Other) + "\nMD5 (setup.exe) = " + Digest + "\n"}}, {{Digest, L"MD5SUMS"}}},
+    {"OwnListWithByteOrderMark", {{L"setup.exe.md5", "\xef\xbb\xbf" + Line}}, {{Digest, L"setup.exe.md5"}}},
+    {"FolderListWithByteOrderMark", {{L"MD5SUMS", "\xef\xbb\xbf" + Line + OtherLine}}, {{Digest, L"MD5SUMS"}}},
     {"OwnListHoldingCertutilsSpacedBytes",
-     {{L"setup.exe.md5", "MD5 hash of setup.exe:\r\n9e 10 7d 9d 37 2b b6 82 6b d8 1d 35 42 a4 19 d6\r\n"}}, Digest,
-     L"setup.exe.md5"},
-    {"FolderListWithDotSlash", {{L"release.md5", std::string(Digest) + "  ./setup.exe\n"}}, Digest, L"release.md5"},
-    {"FolderListNamesTheFileInOtherCase", {{L"md5sums.txt", std::string(Digest) + "  SETUP.EXE\n"}}, Digest,
-     L"md5sums.txt"},
+     {{L"setup.exe.md5", "MD5 hash of setup.exe:\r\n9e 10 7d 9d 37 2b b6 82 6b d8 1d 35 42 a4 19 d6\r\n"}}, {{Digest, L"setup.exe.md5"}}},
+    {"FolderListWithDotSlash", {{L"release.md5", std::string(Digest) + "  ./setup.exe\n"}}, {{Digest, L"release.md5"}}},
+    {"FolderListNamesTheFileInOtherCase", {{L"md5sums.txt", std::string(Digest) + "  SETUP.EXE\n"}}, {{Digest, L"md5sums.txt"}}},
     {"OwnListOfSeveralOthersFallsToTheFolder",
-     {{L"setup.exe.md5", OtherLine + std::string(Other) + "  notes.txt\n"}, {L"ALL.MD5", Line}}, Digest, L"ALL.MD5"},
-    {"FolderListOfOtherFilesOnly", {{L"MD5SUMS", OtherLine}}, nullptr, nullptr},
-    {"FolderListNamingAFileInASubfolder", {{L"MD5SUMS", std::string(Digest) + "  old/setup.exe\n"}}, nullptr, nullptr},
-    {"FolderListOfOneEntryOfAnotherName", {{L"MD5SUMS", std::string(Digest) + "  setup-1.0.exe\n"}}, nullptr, nullptr},
-    {"ListOfAnotherDigestKind", {{L"SHA256SUMS", Line}}, nullptr, nullptr},
-    {"ImproperLinesOnly", {{L"setup.exe.md5", "not a digest\n"}}, nullptr, nullptr},
-    {"NoList", {}, nullptr, nullptr},
-    {"ListTooLargeToBeOne", {{L"setup.exe.md5", Line + std::string(4 * 1024 * 1024, '#')}}, nullptr, nullptr},
+     {{L"setup.exe.md5", OtherLine + std::string(Other) + "  notes.txt\n"}, {L"ALL.MD5", Line}}, {{Digest, L"ALL.MD5"}}},
+    {"FolderListOfOtherFilesOnly", {{L"MD5SUMS", OtherLine}}, {}},
+    {"FolderListNamingAFileInASubfolder", {{L"MD5SUMS", std::string(Digest) + "  old/setup.exe\n"}}, {}},
+    {"FolderListOfOneEntryOfAnotherName", {{L"MD5SUMS", std::string(Digest) + "  setup-1.0.exe\n"}}, {}},
+    {"ListOfAnotherDigestKind", {{L"SHA256SUMS", Line}}, {}},
+    {"ImproperLinesOnly", {{L"setup.exe.md5", "not a digest\n"}}, {}},
+    {"NoList", {}, {}},
+    {"ListTooLargeToBeOne", {{L"setup.exe.md5", Line + std::string(4 * 1024 * 1024, '#')}}, {}},
+    {"TwoListsThatAgree", {{L"setup.exe.md5", Line}, {L"MD5SUMS", OtherLine + Line}},
+     {{Digest, L"setup.exe.md5"}, {Digest, L"MD5SUMS"}}},
+    {"TwoListsThatDisagree", {{L"old.md5", Line}, {L"new.md5", std::string(Other) + "  setup.exe\n"}},
+     {{Digest, L"old.md5"}, {Other, L"new.md5"}}},
 };
 
 class ListBeside : public testing::TestWithParam<ListCase> {
@@ -70,18 +73,16 @@ protected:
     TempFolderWindows folder_;
 };
 
-TEST_P(ListBeside, FindsTheDigestThatNamesTheFile)
+TEST_P(ListBeside, FindsEveryDigestThatNamesTheFile)
 {
-    std::string digest;
-    std::wstring list;
-    const bool found = DigestFromListBeside(folder_.path() + L"setup.exe", &digest, &list);
-    if (GetParam().digest == nullptr) {
-        EXPECT_FALSE(found) << digest;
-    } else {
-        ASSERT_TRUE(found);
-        EXPECT_EQ(digest, GetParam().digest);
-        EXPECT_EQ(list, folder_.path() + GetParam().list);
-    }
+    std::vector<std::pair<std::string, std::wstring>> want, got;
+    for (const Found &found : GetParam().found)
+        want.push_back({found.digest, folder_.path() + found.list});
+    for (const ListedDigest &listed : DigestsFromListsBeside(folder_.path() + L"setup.exe"))
+        got.push_back({listed.digest, listed.listPath});
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListBeside, testing::ValuesIn(ListCases),
@@ -89,10 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListBeside, testing::ValuesIn(ListCases),
 
 TEST(ListBesideAFolderlessName, FindsNothing)
 {
-    std::string digest;
-    std::wstring list;
-    EXPECT_FALSE(DigestFromListBeside(L"setup.exe", &digest, &list));
-    EXPECT_FALSE(DigestFromListBeside(L"C:\\downloads\\", &digest, &list));
+    EXPECT_TRUE(DigestsFromListsBeside(L"setup.exe").empty());
+    EXPECT_TRUE(DigestsFromListsBeside(L"C:\\downloads\\").empty());
 }
 
 // Past MAX_PATH characters, as a plain path and in the \\?\ form: the
@@ -110,11 +109,10 @@ TEST(ListBesideALongPath, FindsTheListOfTheFolder)
     const std::wstring plain = top.path() + levels + L"\\setup.exe";
     ASSERT_GT(plain.size(), static_cast<size_t>(MAX_PATH));
     for (const std::wstring &path : {plain, L"\\\\?\\" + plain}) {
-        std::string digest;
-        std::wstring from;
-        EXPECT_TRUE(DigestFromListBeside(path, &digest, &from)) << testing::PrintToString(path);
-        EXPECT_EQ(digest, Digest);
-        EXPECT_EQ(from, path.substr(0, path.size() - 9) + L"MD5SUMS");
+        const std::vector<ListedDigest> found = DigestsFromListsBeside(path);
+        ASSERT_EQ(found.size(), 1u) << testing::PrintToString(path);
+        EXPECT_EQ(found[0].digest, Digest);
+        EXPECT_EQ(found[0].listPath, path.substr(0, path.size() - 9) + L"MD5SUMS");
     }
 }
 

@@ -31,6 +31,8 @@
 #   whole-paste  pastes of several lines with Ctrl+V: a Get-FileHash block,
 #                a list whose line for the file counts, two digests refused
 #   computed     no digest: the file's own MD5, as md5sum computes it
+#   disagree     two lists beside the file that disagree: both shown, the
+#                person picks one
 #   folder       a folder named as the file: "is a folder, not a file"
 #   quoted       a path in quotes (Explorer's "Copy as path"), typed and on
 #                the command line: Tab alone fills the digest from its list
@@ -403,6 +405,46 @@ else
   fail "computed:" "$(grep '^\(result\|actual\|detail\)' "$log" || true)"
 fi
 close_with_esc computed
+
+# disagree: an old and a new list beside the file give it different
+# digests. Neither is taken: the window names each list with its digest,
+# and the person picks one from the menu under the box, by its number.
+mkdir two-lists
+cp setup.exe two-lists/
+(cd two-lists && md5sum setup.exe > old.md5 && echo "$other_digest  setup.exe" > new.md5)
+log="$out/disagree.log"
+ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$(windows_path "$files/two-lists/setup.exe")" \
+  > /dev/null 2> "$out/disagree.err" &
+program_pid=$!
+if wait_for "$log" '^disagree ' 60 && wait_for "$log" '^ready$' 30; then
+  read -r _ name1 digest1 name2 digest2 <<< "$(grep '^disagree ' "$log")"
+  pick=1
+  [ "$digest1" = "$good_digest" ] || pick=2
+  if [ "$(printf '%s %s\n' "$name1" "$digest1" "$name2" "$digest2" | sort)" = \
+       "$(printf '%s %s\n' new.md5 "$other_digest" old.md5 "$good_digest")" ] &&
+     ! grep -q '^expected ' "$log"; then
+    pass "disagree: both lists named with their digests, and neither taken"
+  else
+    fail "disagree:" "$(grep '^\(disagree\|expected\)' "$log" || true)"
+  fi
+  # Keys go to the window under the pointer: the menu, under the box.
+  rect=()
+  while read -r _ name left top width height; do rect[$name]="$left $top $width $height"; done < <(grep '^control ' "$log")
+  read -r left top width height <<< "${rect[expected]}"
+  xdotool mousemove $((left + 30)) $((top + height + 8))
+  xdotool key "$pick"
+  if wait_for "$log" "^expected $good_digest .*old.md5\$" 10 && wait_for "$log" '^looked-up$' 10; then
+    point_at result
+    xdotool key Return
+    check_result disagree verified "$verified_green"
+  else
+    fail "disagree: the digest picked from old.md5 was not taken"
+  fi
+  close_with_esc disagree
+else
+  fail "disagree: the lists' disagreement was not shown"
+  kill "$program_pid" 2> /dev/null || true
+fi
 
 # folder: CheckMD5 would only answer false. Typed into the file box: on the
 # command line a folder opens the list window with its one list.
