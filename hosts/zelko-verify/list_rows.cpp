@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "number_text.h"
+
 namespace {
 
 int RankOf(RowState row)
@@ -45,7 +47,7 @@ std::wstring RowWords(RowState row, int32_t perMille, const std::wstring &reason
     if (row.stage == RowStage::Verifying) {
         if (perMille < 0)
             return L"Verifying";
-        return L"Verifying  " + std::to_wstring(perMille / 10) + L"." + std::to_wstring(perMille % 10) + L" %";
+        return L"Verifying  " + DecimalText(perMille / 10.0, 1) + L" %";
     }
     switch (row.state) {
     case FileState::Matches: return L"OK";

@@ -11,6 +11,7 @@
 
 #include "library_loading.h"
 #include "list_window.h"
+#include "number_text.h"
 #include "state_log.h"
 #include "text_windows.h"
 #include "verify_dialog.h"
@@ -38,10 +39,23 @@ void Complain(const std::wstring &message)
     MessageBoxW(nullptr, message.c_str(), ProgramName, MB_OK | MB_ICONERROR);
 }
 
+// Counts and sizes in the user's own number format.
+void UseUsersNumberFormat()
+{
+    NumberFormat format;
+    wchar_t text[8];
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, text, 8) > 0)
+        format.thousands = text;
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 8) > 0)
+        format.decimal = text;
+    UseNumberFormat(format);
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    UseUsersNumberFormat();
     int count = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::string libraryPath = DefaultLibraryPath();

@@ -2,19 +2,14 @@
 
 #include <wchar.h>
 
+#include "number_text.h"
+
 namespace {
 
 // Below this the rate is mostly start-up and the estimate would jump about.
 constexpr uint64_t SteadyAfter = 300; // milliseconds
 
 const wchar_t Separator[] = L"  \u00b7  ";
-
-std::wstring Format(const wchar_t *format, double value)
-{
-    wchar_t text[64];
-    swprintf(text, sizeof text / sizeof text[0], format, value);
-    return text;
-}
 
 // Estimates this short jump about; and "0 s" would read as done.
 constexpr long long FewSeconds = 5;
@@ -39,12 +34,12 @@ std::wstring TimeLeftText(double seconds)
 std::wstring ByteCountText(double bytes)
 {
     if (bytes < 1024)
-        return Format(L"%.0f bytes", bytes);
+        return CountText(static_cast<uint64_t>(bytes + 0.5)) + L" bytes";
     if (bytes < 1024.0 * 1024)
-        return Format(L"%.1f KB", bytes / 1024);
+        return DecimalText(bytes / 1024, 1) + L" KB";
     if (bytes < 1024.0 * 1024 * 1024)
-        return Format(L"%.1f MB", bytes / (1024.0 * 1024));
-    return Format(L"%.2f GB", bytes / (1024.0 * 1024 * 1024));
+        return DecimalText(bytes / (1024.0 * 1024), 1) + L" MB";
+    return DecimalText(bytes / (1024.0 * 1024 * 1024), 2) + L" GB";
 }
 
 std::wstring PercentText(int32_t perMille)
@@ -73,6 +68,6 @@ std::wstring ProgressText(int32_t perMille, int64_t size, uint64_t elapsedMillis
 std::wstring ListProgressText(size_t endedFiles, size_t files, int32_t perMille, int64_t size,
                               uint64_t elapsedMilliseconds)
 {
-    return std::to_wstring(endedFiles) + L" of " + std::to_wstring(files) + (files == 1 ? L" file" : L" files") +
+    return CountText(endedFiles) + L" of " + CountText(files) + (files == 1 ? L" file" : L" files") +
            Separator + ProgressText(perMille, size, elapsedMilliseconds);
 }

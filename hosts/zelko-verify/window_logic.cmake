@@ -4,7 +4,7 @@
 if(NOT TARGET zelko_verify_logic)
   add_library(zelko_verify_logic STATIC
     ${CMAKE_CURRENT_LIST_DIR}/list_rows.cpp ${CMAKE_CURRENT_LIST_DIR}/list_run_progress.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/list_verdict.cpp ${CMAKE_CURRENT_LIST_DIR}/pasted_digest.cpp ${CMAKE_CURRENT_LIST_DIR}/progress_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/list_verdict.cpp ${CMAKE_CURRENT_LIST_DIR}/number_text.cpp ${CMAKE_CURRENT_LIST_DIR}/pasted_digest.cpp ${CMAKE_CURRENT_LIST_DIR}/progress_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/result_look.cpp)
   target_include_directories(zelko_verify_logic PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_compile_features(zelko_verify_logic PUBLIC cxx_std_17)

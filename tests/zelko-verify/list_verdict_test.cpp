@@ -47,6 +47,8 @@ const VerdictCase VerdictCases[] = {
     {"CancelledWithProblems", Counts(300, 182, 2, 0, 1, 115),
      L"Cancelled after 185 of 300 files: 2 do not match, 1 is not in this folder", FileState::Stopped},
     {"CancelledBeforeAny", Counts(3, 0, 0, 0, 0, 3), L"Cancelled after 0 of 3 files", FileState::Stopped},
+    {"ThousandsSeparated", Counts(20000, 19999, 1, 0, 0, 0), L"1 of 20,000 files does not match",
+     FileState::DoesNotMatch},
     {"NoFile", Counts(0, 0, 0, 0, 0, 0), L"The list names no file to verify", FileState::Unreadable},
 };
 

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Text, ProgressLine, testing::ValuesIn(ProgressCases),
 
 TEST(ListProgressLine, CountsFilesBeforeTheBytes)
 {
-    EXPECT_EQ(ListProgressText(1, 1, 1000, 1000, 0), L"1 of 1 file  \u00b7  100 %  \u00b7  1000 bytes of 1000 bytes");
+    EXPECT_EQ(ListProgressText(1, 1, 1000, 1000, 0), L"1 of 1 file  \u00b7  100 %  \u00b7  1,000 bytes of 1,000 bytes");
     EXPECT_EQ(ListProgressText(2, 4, 500, 4 * MiB, 0), L"2 of 4 files  \u00b7  50 %  \u00b7  2.0 MB of 4.0 MB");
 }
 
