@@ -13,6 +13,7 @@
 
 #include "closing.h"
 #include "default_jobs.h"
+#include "list_chooser.h"
 #include "list_rows.h"
 #include "list_run.h"
 #include "list_run_progress.h"
@@ -525,18 +526,9 @@ void Choose(Window *window, const std::wstring &path)
 
 void Browse(Window *window)
 {
-    std::wstring path(32768, L'\0');
-    OPENFILENAMEW dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window->dialog;
-    dialog.lpstrFilter = L"Check lists (*.md5, MD5SUMS)\0*.md5;*.md5sum;*.md5sums;MD5SUMS;md5sums.txt\0"
-                         L"All files (*.*)\0*.*\0";
-    dialog.lpstrFile = &path[0];
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrTitle = L"Choose the check list to verify";
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetOpenFileNameW(&dialog))
-        Choose(window, path.c_str());
+    std::wstring path;
+    if (ChooseListFile(window->dialog, std::wstring(), &path))
+        Choose(window, path);
 }
 
 void OnDropFiles(Window *window, HDROP drop)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library_loading.h"
+#include "list_chooser.h"
 #include "list_window.h"
 #include "number_text.h"
 #include "state_log.h"
@@ -97,6 +98,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             ShowListWindow(instance, checkMD5, choice.path);
         } else if (choice.kind == WindowKind::SingleFile) {
             ShowVerifyDialog(instance, checkMD5, choice.path);
+        } else if (choice.kind == WindowKind::ChooseList) {
+            // Several lists in the folder: the person picks one, or none.
+            std::wstring list;
+            LogState("choosing " + Utf8FromWide(choice.path));
+            if (ChooseListFile(nullptr, choice.path, &list))
+                OpenNext(list);
         } else {
             LogState("refused");
             Complain(choice.message);

@@ -143,7 +143,8 @@ const ChoiceCase ChoiceCases[] = {
     {"QuotedListByName", {{L"MD5SUMS", A + "  setup.exe\n"}}, L"\"MD5SUMS\"", WindowKind::List, L"MD5SUMS"},
     {"FolderWithOneList", {{L"setup.exe", "x"}, {L"MD5SUMS", A + "  setup.exe\n"}}, L"", WindowKind::List, L"MD5SUMS"},
     {"FolderWithNoList", {{L"setup.exe", "x"}}, L"", WindowKind::Refused, nullptr},
-    {"FolderWithTwoLists", {{L"MD5SUMS", A + "  a\n"}, {L"b.md5", A + "  b\n"}}, L"", WindowKind::Refused, nullptr},
+    {"FolderWithTwoListsOffersThem", {{L"MD5SUMS", A + "  a\n"}, {L"b.md5", A + "  b\n"}}, L"", WindowKind::ChooseList,
+     L""},
 };
 
 class Choice : public Folder, public testing::WithParamInterface<ChoiceCase> {};
@@ -161,8 +162,7 @@ TEST_P(Choice, OpensTheRightWindow)
     if (GetParam().path != nullptr) {
         EXPECT_EQ(choice.path, folder_ + GetParam().path);
     } else {
-        EXPECT_NE(choice.message.find(GetParam().files.size() > 1 ? L"holds 2 check lists" : L"holds no check list"),
-                  std::wstring::npos)
+        EXPECT_NE(choice.message.find(L"holds no check list"), std::wstring::npos)
             << choice.message.c_str();
     }
 }

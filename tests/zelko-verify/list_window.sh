@@ -17,7 +17,7 @@
 #              present is OK, green, first; the others not in this folder
 #   choice     which window a path opens: a list known by its content, a
 #              text file that is no list, FILE.md5 holding a digest alone,
-#              a folder with two lists
+#              a folder with two lists, offered in the Open dialog
 #   cancelled  16 files of 24 MiB through paced-ZELKO.dll, cancelled part-way:
 #              idle and "Cancelled after ..." within a second, every running
 #              call returned at its next progress call, the rest cancelled
@@ -70,18 +70,6 @@ logged_rows() { grep '^row ' "$log" | cut -d' ' -f2- | cut -f1 | sort; }
 
 # The program's window by its title, once visible.
 window_titled() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1; }
-
-# press_in_box KEY: KEY on the message box that the program shows.
-press_in_box() {
-  local box= deadline=$(($(now_ms) + 20000))
-  until box=$(window_titled '^ZELKO Verify$') && [ -n "$box" ] || [ "$(now_ms)" -ge "$deadline" ]; do
-    sleep 0.05
-  done
-  [ -n "$box" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$box")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  xdotool key "$1"
-}
 
 close_with_esc() {
   xdotool key Escape
@@ -318,13 +306,27 @@ cp "$choice/setup.exe.md5" "$choice/other.md5"
 log="$out/choice-folder.log"
 ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$(windows_path "$choice")" > /dev/null 2>&1 &
 program_pid=$!
-status=0
-if wait_for "$log" '^refused$' 30 && press_in_box Return; then
-  wait "$program_pid" || status=$?
-  if [ "$status" -eq 1 ]; then pass "choice: a folder with two lists is refused in a message, status 1"
-  else fail "choice: a folder with two lists ended with status $status"; fi
+chooser=
+if wait_for "$log" '^choosing ' 30 && chooser=$(find_window '^Choose the check list to verify$' 30); then
+  # The Open dialog is in the folder: the name alone picks the list.
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool type --delay 5 setup.exe.md5
+  xdotool key Return
+  if wait_for "$log" "^expected $digest " 30 && wait_for "$log" '^ready$' 30; then
+    pass "choice: a folder with two lists offers them in the Open dialog; the one picked opens"
+    rect=()
+    while read -r _ name left top width height; do rect[$name]="$left $top $width $height"; done < <(grep '^control ' "$log")
+    rest_on=result
+    point_at result
+    close_with_esc choice-folder
+    rest_on=verdict
+  else
+    fail "choice: the list picked from the folder's did not open"
+    kill "$program_pid" 2> /dev/null || true
+  fi
 else
-  fail "choice: a folder with two lists was not refused"
+  fail "choice: a folder with two lists did not offer them"
   kill "$program_pid" 2> /dev/null || true
 fi
 
