@@ -156,8 +156,31 @@ FileState StateOfRun(Run *run)
     return CancelRequested(run) ? FileState::Stopped : run->verdict.state;
 }
 
+// Windows' own words for an error, as Explorer shows them.
+std::wstring SystemMessage(DWORD code)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::wstring message = length > 0 ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return message;
+}
+
 std::wstring UnreadableReason(Run *run)
 {
+    // A path that names nothing: the system's words, not md5sum's, and
+    // whether it is the file or its folder that is not there.
+    if (run->verdict.state == FileState::Missing) {
+        const std::wstring folder = run->path.substr(0, run->path.find_last_of(L"\\/") + 1);
+        const bool folderThere = GetFileAttributesW(LiteralName(folder).c_str()) != INVALID_FILE_ATTRIBUTES;
+        const std::wstring message = SystemMessage(folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+        if (!message.empty())
+            return message;
+    }
     if (run->isFolder)
         return L"\u201c" + FileName(run->path) + L"\u201d is a folder, not a file: choose a file in it.";
     std::wstring reason = WideFromUtf8(run->verdict.reason);

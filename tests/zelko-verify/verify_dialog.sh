@@ -178,6 +178,13 @@ xdotool type --delay 5 "$good_digest"
 xdotool key Return
 check_result unreadable could-not-be-read "$unreadable_amber"
 if grep -q '^progress' "$log"; then fail "unreadable: progress for a missing file"; else pass "unreadable: no progress"; fi
+# The system's words for a missing folder, not md5sum's.
+detail=$(grep '^detail ' "$log" | tail -1)
+if [[ "$detail" == "detail Expected MD5: $good_digest "?* ]] && [[ "$detail" != *"No such file or directory"* ]]; then
+  pass "unreadable: in the system's words: ${detail#detail Expected MD5: $good_digest }"
+else
+  fail "unreadable: $detail"
+fi
 close_with_esc unreadable
 
 # names: CheckMD5 takes the name in the active code page, UTF-8 here.
