@@ -1,7 +1,6 @@
 #include "list_rows.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "number_text.h"
 
@@ -99,8 +98,11 @@ std::vector<size_t> RowOrder(const std::vector<RowFacts> &files, RowSort sort)
         }
         return a.name.size() < b.name.size() ? -1 : a.name.size() > b.name.size() ? 1 : 0;
     };
-    std::vector<size_t> order(files.size());
-    std::iota(order.begin(), order.end(), size_t{0});
+    std::vector<size_t> order;
+    for (size_t i = 0; i < files.size(); i++) {
+        if (!sort.hideAbsent || !IsEndedAs(files[i].row, FileState::Missing))
+            order.push_back(i);
+    }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const int difference = compare(files[a], files[b]);
         return sort.descending ? difference > 0 : difference < 0;

@@ -40,6 +40,7 @@ enum class RowKey { Status, Name, Size };
 struct RowSort {
     RowKey key = RowKey::Status;
     bool descending = false;
+    bool hideAbsent = false; // the files not in the list's folder have no row
 };
 
 // What each file's row is sorted on.
@@ -49,8 +50,8 @@ struct RowFacts {
     int64_t size;
 };
 
-// The files in the order their rows show them; in list order where the
-// key is the same.
+// The files in the order their rows show them, those with a row; in list
+// order where the key is the same.
 std::vector<size_t> RowOrder(const std::vector<RowFacts> &files, RowSort sort);
 
 #endif

@@ -127,7 +127,8 @@ void Layout(Window *window)
         {IDC_LIST_PATH, margin + Across(window, 33), marginDown,
          right - buttonWidth - gap - margin - Across(window, 33), buttonHeight},
         {IDC_LIST_BROWSE, right - buttonWidth, marginDown, buttonWidth, buttonHeight},
-        {IDC_LIST_FILES_LABEL, margin, filesTop, width, line},
+        {IDC_LIST_FILES_LABEL, margin, filesTop, Across(window, 100), line},
+        {IDC_LIST_SHOW_ABSENT, right - Across(window, 120), filesTop - Down(window, 1), Across(window, 120), Down(window, 10)},
         {IDC_LIST_FILES, margin, listTop, width, barTop - Down(window, 5) - listTop},
         {IDC_LIST_PROGRESS, margin, barTop, width, barHeight},
         {IDC_LIST_PROGRESS_TEXT, margin, progressTextTop, width, line},
@@ -262,20 +263,24 @@ void SortRows(Window *window)
         facts[i] = {window->shown[i], file.listed.name, file.isFolder ? -1 : file.size};
     }
     window->order = RowOrder(facts, window->sort);
+    if (static_cast<size_t>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0)) != window->order.size())
+        SendMessageW(files, LVM_SETITEMCOUNT, window->order.size(), LVSICF_NOSCROLL);
     if (selected.empty() && focused == SIZE_MAX)
         return;
-    std::vector<int> rowOf(window->order.size());
+    std::vector<int> rowOf(window->shown.size(), -1); // -1: the file has no row
     for (size_t row = 0; row < window->order.size(); row++)
         rowOf[window->order[row]] = static_cast<int>(row);
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(files, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
     for (size_t file : selected) {
+        if (rowOf[file] < 0)
+            continue;
         state.state = LVIS_SELECTED;
         state.stateMask = LVIS_SELECTED;
         SendMessageW(files, LVM_SETITEMSTATE, static_cast<WPARAM>(rowOf[file]), reinterpret_cast<LPARAM>(&state));
     }
-    if (focused != SIZE_MAX) {
+    if (focused != SIZE_MAX && rowOf[focused] >= 0) {
         state.state = LVIS_FOCUSED;
         state.stateMask = LVIS_FOCUSED;
         SendMessageW(files, LVM_SETITEMSTATE, static_cast<WPARAM>(rowOf[focused]), reinterpret_cast<LPARAM>(&state));
@@ -715,6 +720,7 @@ void OnInit(Window *window)
 {
     SetWindowIcons(window->dialog, &window->icons);
     SendMessageW(Item(window, IDC_LIST_PROGRESS), PBM_SETRANGE32, 0, BarRange);
+    CheckDlgButton(window->dialog, IDC_LIST_SHOW_ABSENT, BST_CHECKED);
     AddColumns(window);
     RECT frame;
     GetWindowRect(window->dialog, &frame);
@@ -741,6 +747,15 @@ void OnCommand(Window *window, int id)
         break;
     case IDC_LIST_BROWSE:
         Browse(window);
+        break;
+    case IDC_LIST_SHOW_ABSENT:
+        window->sort.hideAbsent = IsDlgButtonChecked(window->dialog, IDC_LIST_SHOW_ABSENT) != BST_CHECKED;
+        if (window->loaded) {
+            SortRows(window);
+            InvalidateRect(Files(window), nullptr, FALSE);
+        }
+        LogState(std::string("absent ") + (window->sort.hideAbsent ? "hidden" : "shown") + " rows " +
+                 std::to_string(window->order.size()));
         break;
     }
 }

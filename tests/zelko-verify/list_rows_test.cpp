@@ -84,6 +84,10 @@ const OrderCase OrderCases[] = {
      {1, 2, 3, 0}},
     {"SizesDescendingTiesInListOrder", {{Waiting, L"a", 5}, {Waiting, L"b", 9}, {Waiting, L"c", 5}},
      {RowKey::Size, true}, {1, 0, 2}},
+    {"AbsentHidden",
+     {{Ended(FileState::Missing), L"a", -1}, {Ended(FileState::Matches), L"b", 1}, {Ended(FileState::Missing), L"c", -1},
+      {Ended(FileState::DoesNotMatch), L"d", 1}},
+     {RowKey::Name, false, true}, {1, 3}},
     {"NoRows", {}, ByStatus, {}},
 };
 

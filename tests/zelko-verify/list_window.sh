@@ -14,7 +14,8 @@
 #              CRLF lines: zelko-verify FOLDER opens it, all OK, in green;
 #              the program's icon in the title bar; Browse opens another list
 #   partial    one file downloaded of the six that MD5SUMS names: the file
-#              present is OK, green, first; the others not in this folder
+#              present is OK, green, first; the others not in this folder,
+#              hidden and shown again with Alt+S
 #   choice     which window a path opens: a list known by its content, a
 #              text file that is no list, FILE.md5 holding a digest alone,
 #              a folder with two lists, offered in the Open dialog
@@ -278,6 +279,14 @@ if wait_for "$log" '^totals ' 30 &&
   pass "partial: the file present is OK, in green and first; 5 listed files are not in this folder"
 else
   fail "partial:" "$(grep '^\(verdict\|totals\)' "$log" || true)"
+fi
+xdotool key alt+s
+if wait_for "$log" '^absent hidden rows 1$' 5; then
+  xdotool key alt+s
+  if wait_for "$log" '^absent shown rows 6$' 5; then pass "partial: Alt+S hides the files not in the folder, and shows them again"
+  else fail "partial: Alt+S again did not show the absent files"; fi
+else
+  fail "partial: Alt+S did not hide the absent files" "$(grep '^absent' "$log" || true)"
 fi
 close_with_esc partial
 
