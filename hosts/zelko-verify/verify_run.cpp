@@ -69,10 +69,10 @@ FileVerdict ComputedDigest(Run *run)
 {
     FileVerdict verdict;
     HeldFile file;
-    switch (OpenHeldFile(run->ansiPath, &file, &verdict.reason)) {
-    case HeldOpen::Missing: verdict.state = FileState::Missing; return verdict;
-    case HeldOpen::Refused: verdict.state = FileState::Unreadable; return verdict;
-    case HeldOpen::Opened: break;
+    const HeldOpen opened = OpenHeldFile(run->ansiPath, &file, &verdict.reason);
+    if (opened != HeldOpen::Opened) {
+        verdict.state = opened == HeldOpen::Missing ? FileState::Missing : FileState::Unreadable;
+        return verdict;
     }
     run->size = HeldFileSize(file);
     MD5_CTX context;
