@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <zelko/zelko.h>
+
 namespace {
 
 constexpr size_t DigestLength = 32;
@@ -11,21 +13,6 @@ constexpr size_t ShortestUntaggedLine = DigestLength + 2;
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// The text from `at` is exactly 32 hex digits up to the end or a NUL byte.
-bool IsDigestToEnd(const std::string &line, size_t at)
-{
-    for (size_t i = 0; i < DigestLength; i++) {
-        if (at + i >= line.size() || !IsHexDigit(line[at + i]))
-            return false;
-    }
-    return at + DigestLength == line.size() || line[at + DigestLength] == '\0';
 }
 
 // Undoes md5sum's escaping; false for any other escape, a lone trailing
@@ -80,7 +67,8 @@ bool SplitTagged(const std::string &line, size_t at, bool escaped, ListEntry *en
     i++;
     while (i < line.size() && IsBlank(line[i]))
         i++;
-    if (!IsDigestToEnd(line, i))
+    // The digest ends the line, or the line's text up to a NUL byte.
+    if (!ZelkoIsDigestText(line.c_str() + i))
         return false;
     entry->digest = line.substr(i, DigestLength);
     return true;
@@ -123,11 +111,9 @@ bool CheckListParser::Split(const std::string &line, ListEntry *entry)
     const size_t digestEnd = at + DigestLength;
     if (!IsBlank(line[digestEnd]))
         return false;
-    for (size_t i = at; i < digestEnd; i++) {
-        if (!IsHexDigit(line[i]))
-            return false;
-    }
     entry->digest = line.substr(at, DigestLength);
+    if (!ZelkoIsDigestText(entry->digest.c_str()))
+        return false;
     at = digestEnd + 1;
 
     // The reversed form has no mode character: a one-character path, or one

@@ -20,7 +20,7 @@ struct ListEntry {
 // of the two the first untagged entry of any list used.
 class CheckListParser {
 public:
-    // line without its trailing line feed; it may hold NUL bytes.
+    // line as ListLines gives it; it may hold NUL bytes.
     LineKind Parse(std::string line, ListEntry *entry);
 
 private:

@@ -186,7 +186,7 @@ void CheckPipeline::Work()
         } else {
             slot.state.store(State::Running);
             FileProgress file{progress_, progress_->Begin(entry.name, entry.size)};
-            entry.verdict = DecideOutcome(verifier_, entry.name, entry.digest, OnFileProgress, &file,
+            entry.verdict = JudgeFile(verifier_, entry.name, entry.digest, OnFileProgress, &file,
                                           ahead ? &entry.prepared : nullptr);
             progress_->End(file.slot);
             slot.state.store(State::Done);

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "list_progress.h"
-#include "outcome.h"
+#include "judged_file.h"
 
 struct PipelineEntry {
     bool isFile = false;
@@ -37,7 +37,7 @@ struct PipelineEntry {
     std::string message;      // a diagnostic's, to be reported in its place
     int64_t size = 0;
     PreparedFile prepared; // when opened ahead
-    Verdict verdict;
+    FileVerdict verdict;
 };
 
 // Lets a thread sleep until a condition on atomics holds, and costs those

@@ -1,25 +1,23 @@
 // zelko-check: verifies files against their MD5 digests through CheckMD5,
 // loaded like any host loads it, with md5sum's check lists and habits.
-#include <string.h>
-
 #include <string>
 #include <vector>
+
+#include <zelko/zelko.h>
 
 #include "check_list.h"
 #include "check_pipeline.h"
 #include "default_jobs.h"
 #include "host_platform.h"
+#include "judged_file.h"
 #include "library_loading.h"
 #include "list_progress.h"
+#include "list_text.h"
 #include "options.h"
-#include "outcome.h"
 #include "output.h"
 #include "quoting.h"
 
 namespace {
-
-const char ByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr size_t ListBlockSize = 1 << 16;
 
 void Warn(const Verifier &verifier, uintmax_t count, const char *one, const char *many)
 {
@@ -27,79 +25,51 @@ void Warn(const Verifier &verifier, uintmax_t count, const char *one, const char
         Report("WARNING: " + std::to_string(count) + " " + (count == 1 ? one : many));
 }
 
-struct ListCounts {
+struct EntryCounts {
     uintmax_t improper = 0, unreadable = 0, mismatched = 0;
     bool properLines = false, matched = false;
 };
 
-// Splits what arrives from a list into lines, as md5sum reads them: each
-// ends at a line feed; the last one may have none. Before each read, which
-// may wait, the pipeline's workers get the entries added so far.
-class LineReader {
-public:
-    LineReader(ListHandle list, CheckPipeline *pipeline) : list_(list), pipeline_(pipeline), block_(ListBlockSize) {}
-
-    // False at the end, or on a read error (then failed()).
-    bool Next(std::string *line)
-    {
-        line->clear();
-        for (;;) {
-            const char *start = block_.data() + at_, *end = block_.data() + filled_;
-            const char *feed = static_cast<const char *>(memchr(start, '\n', static_cast<size_t>(end - start)));
-            if (feed != nullptr) {
-                line->append(start, feed);
-                at_ += static_cast<size_t>(feed - start) + 1;
-                return true;
-            }
-            line->append(start, end);
-            at_ = filled_ = 0;
-            if (ended_)
-                return !line->empty();
-            pipeline_->Publish();
-            const ptrdiff_t got = ReadList(list_, block_.data(), block_.size(), &reason_);
-            if (got < 0)
-                failed_ = true;
-            if (got <= 0) {
-                ended_ = true;
-                return !failed_ && !InterruptRequested() && !line->empty();
-            }
-            filled_ = static_cast<size_t>(got);
-        }
-    }
-    bool failed() const { return failed_; }
-
-private:
-    ListHandle list_;
-    CheckPipeline *pipeline_;
-    std::vector<char> block_;
-    size_t at_ = 0, filled_ = 0;
-    bool ended_ = false, failed_ = false;
-    std::string reason_; // md5sum gives none for a list it cannot read
+// Where a list's lines come from. Before each read, which may wait, the
+// pipeline's workers get the entries added so far.
+struct ListSource {
+    ListHandle list;
+    CheckPipeline *pipeline;
+    std::string reason; // md5sum gives none for a list it cannot read
 };
 
+// A line cut short by Ctrl-C is not checked: the read counts as failed.
+ptrdiff_t ReadListBlock(void *object, char *buffer, size_t size)
+{
+    ListSource *source = static_cast<ListSource *>(object);
+    source->pipeline->Publish();
+    const ptrdiff_t got = ReadList(source->list, buffer, size, &source->reason);
+    return got == 0 && InterruptRequested() ? -1 : got;
+}
+
 // What the entries of one list came to, counted in list order.
-struct ListRun {
+struct ListDelivery {
     const Verifier *verifier;
     ListProgress *progress;
-    ListCounts counts;
+    EntryCounts counts;
 };
 
 void DeliverEntry(void *context, const PipelineEntry &entry)
 {
-    ListRun *run = static_cast<ListRun *>(context);
+    ListDelivery *run = static_cast<ListDelivery *>(context);
     run->progress->EraseAround([run, &entry] {
         if (entry.isFile)
-            ReportOutcome(*run->verifier, entry.name, entry.verdict);
+            ReportVerdict(*run->verifier, entry.name, entry.verdict);
         else
             Report(entry.message);
     });
     if (!entry.isFile)
         return;
-    switch (entry.verdict.outcome) {
-    case Outcome::Ok: run->counts.matched = true; break;
-    case Outcome::Failed: run->counts.mismatched++; break;
-    case Outcome::Unreadable: run->counts.unreadable++; break;
-    case Outcome::Missing: case Outcome::Interrupted: break;
+    switch (entry.verdict.state) {
+    case FileState::Matches: run->counts.matched = true; break;
+    case FileState::DoesNotMatch: run->counts.mismatched++; break;
+    case FileState::Unreadable: run->counts.unreadable++; break;
+    case FileState::Missing: case FileState::Stopped: break;
     }
 }
 
@@ -112,7 +82,7 @@ void EntriesDelivered(void *)
 struct CheckRun {
     const Options &options;
     CheckPipeline *pipeline;
-    ListRun *listRun;
+    ListDelivery *delivery;
     CheckListParser parser;
     bool readStandardInput = false;
 };
@@ -129,8 +99,8 @@ void CheckStandardInput(CheckRun *run, const std::string &digest)
     PipelineEntry entry;
     entry.isFile = true;
     entry.name = "-";
-    entry.verdict = DecideOutcome(*run->listRun->verifier, entry.name, digest, nullptr, nullptr);
-    DeliverEntry(run->listRun, entry);
+    entry.verdict = JudgeFile(*run->delivery->verifier, entry.name, digest, nullptr, nullptr);
+    DeliverEntry(run->delivery, entry);
 }
 
 // Checks one list; ExitOk only when every entry was verified OK.
@@ -147,13 +117,12 @@ int CheckList(CheckRun *run, const std::string &listName)
         return ExitFailed;
     }
 
-    run->listRun->counts = ListCounts();
-    ListCounts &counts = run->listRun->counts;
-    LineReader reader(list, run->pipeline);
+    run->delivery->counts = EntryCounts();
+    EntryCounts &counts = run->delivery->counts;
+    ListSource source{list, run->pipeline, std::string()};
+    ListLines reader(ReadListBlock, &source);
     std::string line;
     for (uintmax_t lineNumber = 1; !InterruptRequested() && reader.Next(&line); lineNumber++) {
-        if (lineNumber == 1 && line.compare(0, 3, ByteOrderMark) == 0)
-            line.erase(0, 3);
         ListEntry entry;
         const LineKind kind = run->parser.Parse(line, &entry);
         if (kind == LineKind::Skipped)
@@ -173,7 +142,7 @@ int CheckList(CheckRun *run, const std::string &listName)
     }
     CloseList(list);
     run->pipeline->Drain();
-    run->listRun->progress->Erase();
+    run->delivery->progress->Erase();
     // Ctrl-C inside a file, between files, or while the list was arriving.
     if (InterruptRequested())
         return ExitInterrupted;
@@ -183,7 +152,7 @@ int CheckList(CheckRun *run, const std::string &listName)
         return ExitFailed;
     }
 
-    const Verifier &verifier = *run->listRun->verifier;
+    const Verifier &verifier = *run->delivery->verifier;
     if (!counts.properLines) {
         Report(shownName + ": no properly formatted checksum lines found");
         return ExitFailed;
@@ -198,18 +167,13 @@ int CheckList(CheckRun *run, const std::string &listName)
     return allOk ? ExitOk : ExitFailed;
 }
 
-bool IsDigest(const std::string &text)
-{
-    return text.size() == 32 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
-}
-
 int Run(const Options &options, bool *readStandardInput)
 {
     if (!options.check) {
         if (options.operands.size() != 2)
             return UsageError(options.operands.empty() ? "missing FILE and DIGEST, or -c LIST"
                                                        : "expected FILE and DIGEST, or -c LIST");
-        if (!IsDigest(options.operands[1]))
+        if (!ZelkoIsDigestText(options.operands[1].c_str()))
             return UsageError(QuotedName(options.operands[1]) +
                               " is not an MD5 digest: expected 32 hexadecimal digits");
     }
@@ -229,23 +193,23 @@ int Run(const Options &options, bool *readStandardInput)
 
     if (!options.check) {
         *readStandardInput = options.operands[0] == "-";
-        switch (VerifyFile(verifier, options.operands[0], options.operands[1])) {
-        case Outcome::Ok: return ExitOk;
-        case Outcome::Interrupted: return ExitInterrupted;
+        switch (CheckNamedFile(verifier, options.operands[0], options.operands[1])) {
+        case FileState::Matches: return ExitOk;
+        case FileState::Stopped: return ExitInterrupted;
         default: return ExitFailed;
         }
     }
 
     const std::vector<std::string> lists = options.operands.empty() ? std::vector<std::string>{"-"} : options.operands;
     ListProgress progress(drawProgress, TerminalColumns());
-    ListRun listRun{&verifier, &progress, ListCounts()};
+    ListDelivery delivery{&verifier, &progress, EntryCounts()};
     // Without a progress line to keep in step, the lines handed back at
     // once are written at once.
     if (!drawProgress)
         HoldOutput();
     CheckPipeline pipeline(verifier, options.jobs != 0 ? options.jobs : DefaultJobs(), &progress, DeliverEntry,
-                           EntriesDelivered, &listRun);
-    CheckRun run{options, &pipeline, &listRun, CheckListParser(), false};
+                           EntriesDelivered, &delivery);
+    CheckRun run{options, &pipeline, &delivery, CheckListParser(), false};
     int status = ExitOk;
     for (const std::string &list : lists) {
         const int listStatus = CheckList(&run, list);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check_list.h"
+#include "list_text.h"
 #include "library_name_windows.h"
 #include "list_file.h"
 #include "pasted_digest.h"
@@ -41,21 +42,17 @@ bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Ma
 
     CheckListParser parser;
     std::vector<ListEntry> entries;
-    // Windows editors start UTF-8 text with a byte-order mark.
-    size_t start = content.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
+    ListLines lines(content);
+    std::string line;
+    while (lines.Next(&line)) {
         ListEntry entry;
-        if (parser.Parse(content.substr(start, end - start), &entry) == LineKind::Entry) {
+        if (parser.Parse(line, &entry) == LineKind::Entry) {
             if (NamesFile(entry.path, fileName)) {
                 *digest = entry.digest;
                 return true;
             }
             entries.push_back(entry);
         }
-        start = end + 1;
     }
     if (match != Match::SoleEntry)
         return false;
@@ -64,7 +61,7 @@ bool DigestInList(const std::wstring &listPath, const std::wstring &fileName, Ma
         return true;
     }
     std::wstring why;
-    return entries.empty() && DigestFromPaste(WideFromListText(content), digest, &why);
+    return entries.empty() && DigestFromPaste(WideFromListText(content), std::wstring(), digest, &why);
 }
 
 bool LooksLikeList(const std::wstring &name)
@@ -84,39 +81,40 @@ void Lower(std::string *digest)
 
 } // namespace
 
-bool DigestFromListBeside(const std::wstring &filePath, std::string *digest, std::wstring *listPath)
+std::vector<ListedDigest> DigestsFromListsBeside(const std::wstring &filePath)
 {
+    std::vector<ListedDigest> found;
     const size_t slash = filePath.find_last_of(L"\\/");
     if (slash == std::wstring::npos || slash + 1 == filePath.size())
-        return false;
+        return found;
     const std::wstring folder = filePath.substr(0, slash + 1);
     const std::wstring fileName = filePath.substr(slash + 1);
 
+    ListedDigest listed;
     const std::wstring ownList = filePath + L".md5";
-    if (DigestInList(ownList, fileName, Match::SoleEntry, digest)) {
-        *listPath = ownList;
-        Lower(digest);
-        return true;
+    if (DigestInList(ownList, fileName, Match::SoleEntry, &listed.digest)) {
+        listed.listPath = ownList;
+        found.push_back(listed);
     }
 
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(LiteralName(folder + L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = false;
-    int tried = 0;
-    do {
-        const std::wstring candidate = folder + found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !LooksLikeList(found.cFileName) ||
-            candidate == ownList || candidate == filePath)
-            continue;
-        tried++;
-        ok = DigestInList(candidate, fileName, Match::NamedEntry, digest);
-        if (ok)
-            *listPath = candidate;
-    } while (!ok && tried < MostListsTried && FindNextFileW(search, &found));
-    FindClose(search);
-    if (ok)
-        Lower(digest);
-    return ok;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(LiteralName(folder + L"*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        int tried = 0;
+        do {
+            const std::wstring candidate = folder + entry.cFileName;
+            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !LooksLikeList(entry.cFileName) ||
+                candidate == ownList || candidate == filePath)
+                continue;
+            tried++;
+            if (DigestInList(candidate, fileName, Match::NamedEntry, &listed.digest)) {
+                listed.listPath = candidate;
+                found.push_back(listed);
+            }
+        } while (tried < MostListsTried && FindNextFileW(search, &entry));
+        FindClose(search);
+    }
+    for (ListedDigest &each : found)
+        Lower(&each.digest);
+    return found;
 }

@@ -4,12 +4,18 @@
 #define ZELKO_VERIFY_DIGEST_SOURCE_H
 
 #include <string>
+#include <vector>
 
-// The digest that a check list beside the file gives for it: first
-// "<file>.md5", which may also hold the digest alone or one entry of any
-// name; then the other lists of the folder ("*.md5", "MD5SUMS",
+struct ListedDigest {
+    std::string digest;    // lower case
+    std::wstring listPath; // the list that gives it
+};
+
+// Every digest that the check lists beside the file give for it, in this
+// order: "<file>.md5", which may also hold the digest alone or one entry
+// of any name; then the other lists of the folder ("*.md5", "MD5SUMS",
 // "md5sums.txt" and the like, md5sum's or the BSD tag form) whose entry
-// names the file. listPath says which list it came from.
-bool DigestFromListBeside(const std::wstring &filePath, std::string *digest, std::wstring *listPath);
+// names the file. Lists may disagree: the caller shows them all.
+std::vector<ListedDigest> DigestsFromListsBeside(const std::wstring &filePath);
 
 #endif

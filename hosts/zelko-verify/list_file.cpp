@@ -1,12 +1,12 @@
 #include "list_file.h"
 
 #include "check_list.h"
+#include "list_text.h"
 #include "library_name_windows.h"
 #include "path_text.h"
 
 namespace {
 
-const char ByteOrderMark[] = "\xEF\xBB\xBF";
 // A list of text lines that someone would name anything but *.md5 is small;
 // a larger file is not read to guess.
 constexpr int64_t LargestSniffedList = 1024 * 1024;
@@ -15,17 +15,10 @@ constexpr DWORD ReadBlockSize = 1 << 20;
 template <typename Visit>
 void ForEachLine(const std::string &content, Visit visit)
 {
-    size_t start = 0;
-    for (bool first = true; start < content.size(); first = false) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (first && line.compare(0, 3, ByteOrderMark) == 0)
-            line.erase(0, 3);
+    ListLines lines(content);
+    std::string line;
+    while (lines.Next(&line))
         visit(line);
-        start = end + 1;
-    }
 }
 
 bool IsAbsolute(const std::wstring &name)

@@ -1,13 +1,14 @@
 #include "list_look_up.h"
 
 #include "digest_source.h"
+#include "window_messages.h"
 
 namespace {
 
 DWORD WINAPI LookUpWorker(void *parameter)
 {
     LookUp *lookUp = static_cast<LookUp *>(parameter);
-    lookUp->found = DigestFromListBeside(lookUp->file, &lookUp->digest, &lookUp->listPath);
+    lookUp->found = DigestsFromListsBeside(lookUp->file);
     PostMessageW(lookUp->window, WM_LOOK_UP_DONE, 0, reinterpret_cast<LPARAM>(lookUp));
     return 0;
 }

@@ -7,9 +7,11 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
-// Posted to the window when the look-up has ended: lParam is the LookUp.
-#define WM_LOOK_UP_DONE (WM_APP + 4)
+#include "digest_source.h"
+
+// Posts WM_LOOK_UP_DONE (window_messages.h) when the look-up has ended.
 
 struct LookUp {
     // Set by the window before the thread starts.
@@ -18,9 +20,7 @@ struct LookUp {
     bool verifyAfter = false; // Verify was pressed: it goes on once the digest is known
 
     // The thread's until it posts WM_LOOK_UP_DONE, then the window's.
-    bool found = false;
-    std::string digest;
-    std::wstring listPath;
+    std::vector<ListedDigest> found;
 
     HANDLE thread = nullptr;
 };

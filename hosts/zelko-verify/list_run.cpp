@@ -3,6 +3,7 @@
 #include "file_check.h"
 #include "library_name_windows.h"
 #include "text_windows.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -23,22 +24,16 @@ bool StopOnCancel(void *object)
     return ListRunCancelled(static_cast<FileProgress *>(object)->run);
 }
 
-void Publish(FileRecord *file, FileStatus status, const std::wstring &reason = std::wstring())
+void PublishVerifying(FileRecord *file)
 {
-    file->reason = reason;
-    InterlockedExchange(&file->status, static_cast<LONG>(status));
+    InterlockedExchange(&file->stage, static_cast<LONG>(RowStage::Verifying));
 }
 
-FileStatus StatusOf(FileState state)
+void PublishEnded(FileRecord *file, FileState state, const std::wstring &reason)
 {
-    switch (state) {
-    case FileState::Matches: return FileStatus::Ok;
-    case FileState::DoesNotMatch: return FileStatus::DoesNotMatch;
-    case FileState::Unreadable: return FileStatus::CouldNotBeRead;
-    case FileState::Missing: return FileStatus::Missing;
-    case FileState::Stopped: return FileStatus::Cancelled;
-    }
-    return FileStatus::CouldNotBeRead;
+    file->reason = reason;
+    file->state = state;
+    InterlockedExchange(&file->stage, static_cast<LONG>(RowStage::Ended));
 }
 
 // The kit decides; the window only words a folder's reason as a person
@@ -48,10 +43,10 @@ void VerifyFile(ListRun *run, FileRecord *file)
     FileCheck check;
     std::string reason;
     if (!ActiveCodePageName(LibraryName(file->listed.path), &check.libraryName, &reason)) {
-        Publish(file, FileStatus::CouldNotBeRead, WideFromUtf8(reason));
+        PublishEnded(file, FileState::Unreadable, WideFromUtf8(reason));
         return;
     }
-    Publish(file, FileStatus::Verifying);
+    PublishVerifying(file);
     FileProgress progress = {run, file};
     check.checkMD5 = run->checkMD5;
     check.expected = file->listed.digest;
@@ -60,11 +55,10 @@ void VerifyFile(ListRun *run, FileRecord *file)
     check.stopRequested = StopOnCancel;
     check.stopObject = &progress;
     const FileVerdict verdict = CheckFile(check);
-    const FileStatus status = StatusOf(verdict.state);
-    if (status == FileStatus::CouldNotBeRead && file->isFolder)
-        Publish(file, status, L"It is a folder, not a file.");
+    if (verdict.state == FileState::Unreadable && file->isFolder)
+        PublishEnded(file, verdict.state, L"It is a folder, not a file.");
     else
-        Publish(file, status, WideFromUtf8(verdict.reason));
+        PublishEnded(file, verdict.state, WideFromUtf8(verdict.reason));
 }
 
 DWORD WINAPI Worker(void *parameter)
@@ -140,7 +134,11 @@ bool ListRunCancelled(ListRun *run)
     return InterlockedCompareExchange(&run->cancelRequested, 0, 0) != 0;
 }
 
-FileStatus StatusOf(const FileRecord &file)
+RowState RowOf(const FileRecord &file)
 {
-    return static_cast<FileStatus>(InterlockedCompareExchange(const_cast<volatile LONG *>(&file.status), 0, 0));
+    RowState row;
+    row.stage = static_cast<RowStage>(InterlockedCompareExchange(const_cast<volatile LONG *>(&file.stage), 0, 0));
+    if (row.stage == RowStage::Ended)
+        row.state = file.state;
+    return row;
 }

@@ -17,23 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "file_check.h"
 #include "list_file.h"
+#include "list_rows.h"
 #include "verify_run.h"
 
-// Posted to the window: lParam is the ListRun.
-#define WM_LIST_LOADED (WM_APP + 11)
-#define WM_LIST_FINISHED (WM_APP + 12)
-
-enum class FileStatus : LONG { Pending, Verifying, Ok, DoesNotMatch, CouldNotBeRead, Missing, Cancelled };
+// Posts WM_LIST_LOADED and WM_LIST_FINISHED (window_messages.h).
 
 struct FileRecord {
     ListedFile listed;
     int64_t size = -1; // -1 when the file was not found
     bool isFolder = false;
-    // Written by the worker that verifies the file: reason first, then
-    // status, which publishes it.
+    // Written by the worker that verifies the file: reason and state first,
+    // then stage, which publishes them.
     std::wstring reason; // why the file could not be read
-    volatile LONG status = static_cast<LONG>(FileStatus::Pending);
+    FileState state = FileState::Unreadable;
+    volatile LONG stage = static_cast<LONG>(RowStage::Waiting);
     volatile LONG perMille = -1; // the latest progress call; -1 before the first
 };
 
@@ -66,6 +65,7 @@ bool StartListRun(ListRun *run);
 void CancelListRun(ListRun *run);
 bool ListRunCancelled(ListRun *run);
 
-FileStatus StatusOf(const FileRecord &file);
+// Where the file is in the run, as its worker last published it.
+RowState RowOf(const FileRecord &file);
 
 #endif

@@ -1,6 +1,7 @@
 // The words the list window shows for a run: the running counts, and the
 // verdict that a person reads at a glance ("All 12 files are OK", "2 of 12
-// files do not match").
+// files do not match", "The file present is OK; 5 listed files are not in
+// this folder").
 #ifndef ZELKO_VERIFY_LIST_VERDICT_H
 #define ZELKO_VERIFY_LIST_VERDICT_H
 
@@ -9,22 +10,25 @@
 
 #include <string>
 
-#include "verify_run.h"
+#include "file_check.h"
 
 struct ListCounts {
     size_t files = 0;
     size_t ok = 0, doNotMatch = 0, couldNotBeRead = 0, missing = 0, cancelled = 0;
 };
 
+// A file's ended result counted.
+void CountEnded(ListCounts *counts, FileState state);
+
 struct ListVerdict {
     std::wstring text;
-    Outcome look; // the mark and colour: those of the single-file result
+    FileState look; // the mark and tone: those of this single-file result
 };
 
 // The verdict of a finished or cancelled run.
 ListVerdict VerdictOf(const ListCounts &counts);
 
-// "OK: 140    Do not match: 2    Could not be read: 1    Missing: 3"
+// "OK: 140    Do not match: 2    Could not be read: 1    Not in this folder: 3"
 std::wstring CountsText(const ListCounts &counts);
 
 // "2 lines of the list are improperly formatted"; empty for none.

@@ -13,7 +13,10 @@
 
 #include "closing.h"
 #include "default_jobs.h"
+#include "list_chooser.h"
+#include "list_rows.h"
 #include "list_run.h"
+#include "list_run_progress.h"
 #include "list_verdict.h"
 #include "list_window_ids.h"
 #include "path_text.h"
@@ -23,14 +26,12 @@
 #include "text_windows.h"
 #include "which_window.h"
 #include "window_icons.h"
+#include "window_messages.h"
 
 namespace {
 
-const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // thousandths of the list's bytes
 constexpr UINT_PTR RefreshTimer = 1;
-// Posted at WM_INITDIALOG, and so handled once the window is on the screen.
-#define WM_WINDOW_SHOWN (WM_APP + 13)
 
 enum Column { NameColumn, SizeColumn, StatusColumn };
 
@@ -44,8 +45,9 @@ struct Window {
     bool loaded = false;    // run's files are in the rows
     std::vector<ListRun *> retired; // runs no longer shown whose thread has not ended
 
-    std::vector<FileStatus> shown; // per file, the status its row shows
+    std::vector<RowState> shown;   // per file, what its row shows
     std::vector<size_t> order;     // the file of each row
+    RowSort sort;                  // what the rows are sorted by
     ListCounts counts;
     int32_t barPerMille = -1;
     bool verdictShown = false;
@@ -80,71 +82,11 @@ int Down(Window *window, int units)
     return rect.bottom;
 }
 
-bool IsFinal(FileStatus status)
-{
-    return status != FileStatus::Pending && status != FileStatus::Verifying;
-}
-
-// Rows sort by status: the files that need a look first, then those on
-// the way, the OK ones last.
-int RankOf(FileStatus status)
-{
-    switch (status) {
-    case FileStatus::DoesNotMatch: return 0;
-    case FileStatus::CouldNotBeRead: return 1;
-    case FileStatus::Missing: return 2;
-    case FileStatus::Cancelled: return 3;
-    case FileStatus::Verifying: return 4;
-    case FileStatus::Pending: return 5;
-    case FileStatus::Ok: return 6;
-    }
-    return 5;
-}
-
-const char *LogNameOf(FileStatus status)
-{
-    switch (status) {
-    case FileStatus::Ok: return "ok";
-    case FileStatus::DoesNotMatch: return "does-not-match";
-    case FileStatus::CouldNotBeRead: return "could-not-be-read";
-    case FileStatus::Missing: return "missing";
-    case FileStatus::Cancelled: return "cancelled";
-    case FileStatus::Pending: return "pending";
-    case FileStatus::Verifying: return "verifying";
-    }
-    return "pending";
-}
-
 std::wstring StatusText(Window *window, size_t file)
 {
     const FileRecord &state = window->run->files[file];
-    switch (window->shown[file]) {
-    case FileStatus::Pending: return L"Pending";
-    case FileStatus::Verifying: {
-        const LONG perMille = InterlockedCompareExchange(const_cast<volatile LONG *>(&state.perMille), 0, 0);
-        if (perMille < 0)
-            return L"Verifying";
-        return L"Verifying  " + std::to_wstring(perMille / 10) + L"." + std::to_wstring(perMille % 10) + L" %";
-    }
-    case FileStatus::Ok: return L"OK";
-    case FileStatus::DoesNotMatch: return L"Does not match";
-    case FileStatus::CouldNotBeRead: return L"Could not be read: " + state.reason;
-    case FileStatus::Missing: return L"Missing";
-    case FileStatus::Cancelled: return L"Cancelled";
-    }
-    return std::wstring();
-}
-
-COLORREF StatusColour(FileStatus status)
-{
-    switch (status) {
-    case FileStatus::Ok: return LookOf(Outcome::Verified).colour;
-    case FileStatus::DoesNotMatch: return LookOf(Outcome::DoesNotMatch).colour;
-    case FileStatus::CouldNotBeRead:
-    case FileStatus::Missing: return LookOf(Outcome::CouldNotBeRead).colour;
-    case FileStatus::Cancelled: return GetSysColor(COLOR_GRAYTEXT);
-    default: return GetSysColor(COLOR_WINDOWTEXT);
-    }
+    return RowWords(window->shown[file], InterlockedCompareExchange(const_cast<volatile LONG *>(&state.perMille), 0, 0),
+                    state.reason);
 }
 
 void SetTitle(Window *window, const std::wstring &state)
@@ -185,7 +127,8 @@ void Layout(Window *window)
         {IDC_LIST_PATH, margin + Across(window, 33), marginDown,
          right - buttonWidth - gap - margin - Across(window, 33), buttonHeight},
         {IDC_LIST_BROWSE, right - buttonWidth, marginDown, buttonWidth, buttonHeight},
-        {IDC_LIST_FILES_LABEL, margin, filesTop, width, line},
+        {IDC_LIST_FILES_LABEL, margin, filesTop, Across(window, 100), line},
+        {IDC_LIST_SHOW_ABSENT, right - Across(window, 120), filesTop - Down(window, 1), Across(window, 120), Down(window, 10)},
         {IDC_LIST_FILES, margin, listTop, width, barTop - Down(window, 5) - listTop},
         {IDC_LIST_PROGRESS, margin, barTop, width, barHeight},
         {IDC_LIST_PROGRESS_TEXT, margin, progressTextTop, width, line},
@@ -215,6 +158,23 @@ void Layout(Window *window)
     SendMessageW(files, LVM_SETCOLUMNWIDTH, StatusColumn, statusWidth);
 }
 
+// The header's arrow on the column the rows are sorted by.
+void ShowSortArrow(Window *window)
+{
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(Files(window), LVM_GETHEADER, 0, 0));
+    const int sorted = window->sort.key == RowKey::Name ? NameColumn : window->sort.key == RowKey::Size ? SizeColumn
+                                                                                                       : StatusColumn;
+    for (int column = NameColumn; column <= StatusColumn; column++) {
+        HDITEMW item = {};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == sorted)
+            item.fmt |= window->sort.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 void AddColumns(Window *window)
 {
     const HWND files = Files(window);
@@ -234,6 +194,7 @@ void AddColumns(Window *window)
         column.cx = Across(window, 60);
         SendMessageW(files, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
+    ShowSortArrow(window);
 }
 
 // Idle: Browse, a drop and Verify again take input, and the second button
@@ -267,32 +228,20 @@ void ShowVerdict(Window *window, const ListVerdict *verdict)
     InvalidateRect(Item(window, IDC_LIST_VERDICT), nullptr, TRUE);
 }
 
-void Count(ListCounts *counts, FileStatus status)
-{
-    switch (status) {
-    case FileStatus::Ok: counts->ok++; break;
-    case FileStatus::DoesNotMatch: counts->doNotMatch++; break;
-    case FileStatus::CouldNotBeRead: counts->couldNotBeRead++; break;
-    case FileStatus::Missing: counts->missing++; break;
-    case FileStatus::Cancelled: counts->cancelled++; break;
-    default: break;
-    }
-}
-
 void LogRow(Window *window, size_t file)
 {
     const FileRecord &state = window->run->files[file];
-    std::string line = std::string("row ") + LogNameOf(window->shown[file]) + " " + Utf8FromWide(state.listed.name);
-    if (window->shown[file] == FileStatus::CouldNotBeRead)
+    std::string line = std::string("row ") + RowLogName(window->shown[file]) + " " + Utf8FromWide(state.listed.name);
+    if (IsEndedAs(window->shown[file], FileState::Unreadable))
         line += "\t" + Utf8FromWide(state.reason);
     LogState(line);
 }
 
-void SetShown(Window *window, size_t file, FileStatus status)
+void SetShown(Window *window, size_t file, RowState row)
 {
-    window->shown[file] = status;
-    if (IsFinal(status)) {
-        Count(&window->counts, status);
+    window->shown[file] = row;
+    if (IsEnded(row)) {
+        CountEnded(&window->counts, row.state);
         LogRow(window, file);
     }
 }
@@ -308,24 +257,30 @@ void SortRows(Window *window)
     const int focusedRow = static_cast<int>(SendMessageW(files, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     const size_t focused = focusedRow >= 0 ? window->order[static_cast<size_t>(focusedRow)] : SIZE_MAX;
 
-    std::sort(window->order.begin(), window->order.end(), [window](size_t a, size_t b) {
-        const int rankA = RankOf(window->shown[a]), rankB = RankOf(window->shown[b]);
-        return rankA != rankB ? rankA < rankB : a < b; // in list order within a status
-    });
+    std::vector<RowFacts> facts(window->shown.size());
+    for (size_t i = 0; i < facts.size(); i++) {
+        const FileRecord &file = window->run->files[i];
+        facts[i] = {window->shown[i], file.listed.name, file.isFolder ? -1 : file.size};
+    }
+    window->order = RowOrder(facts, window->sort);
+    if (static_cast<size_t>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0)) != window->order.size())
+        SendMessageW(files, LVM_SETITEMCOUNT, window->order.size(), LVSICF_NOSCROLL);
     if (selected.empty() && focused == SIZE_MAX)
         return;
-    std::vector<int> rowOf(window->order.size());
+    std::vector<int> rowOf(window->shown.size(), -1); // -1: the file has no row
     for (size_t row = 0; row < window->order.size(); row++)
         rowOf[window->order[row]] = static_cast<int>(row);
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(files, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
     for (size_t file : selected) {
+        if (rowOf[file] < 0)
+            continue;
         state.state = LVIS_SELECTED;
         state.stateMask = LVIS_SELECTED;
         SendMessageW(files, LVM_SETITEMSTATE, static_cast<WPARAM>(rowOf[file]), reinterpret_cast<LPARAM>(&state));
     }
-    if (focused != SIZE_MAX) {
+    if (focused != SIZE_MAX && rowOf[focused] >= 0) {
         state.state = LVIS_FOCUSED;
         state.stateMask = LVIS_FOCUSED;
         SendMessageW(files, LVM_SETITEMSTATE, static_cast<WPARAM>(rowOf[focused]), reinterpret_cast<LPARAM>(&state));
@@ -335,29 +290,18 @@ void SortRows(Window *window)
 void ShowProgress(Window *window)
 {
     ListRun *run = window->run;
-    int64_t doneBytes = 0;
-    size_t doneFiles = 0;
+    std::vector<FileShare> shares(run->files.size());
     for (size_t i = 0; i < run->files.size(); i++) {
         const FileRecord &file = run->files[i];
-        const int64_t size = file.size > 0 ? file.size : 0;
-        if (IsFinal(window->shown[i])) {
-            doneFiles++;
-            doneBytes += size;
-        } else if (window->shown[i] == FileStatus::Verifying) {
-            const LONG perMille = InterlockedCompareExchange(const_cast<volatile LONG *>(&file.perMille), 0, 0);
-            doneBytes += perMille > 0 ? size * perMille / 1000 : 0;
-        }
+        const RowState shown = window->shown[i];
+        shares[i] = {file.size, IsEnded(shown) && shown.state != FileState::Stopped,
+                     InterlockedCompareExchange(const_cast<volatile LONG *>(&file.perMille), 0, 0)};
     }
+    const RunShare share = RunShareOf(shares, run->totalBytes);
     const size_t total = run->files.size();
-    int32_t perMille = 0;
-    if (run->totalBytes > 0)
-        perMille = static_cast<int32_t>(doneBytes * 1000 / run->totalBytes);
-    else if (total > 0)
-        perMille = static_cast<int32_t>(doneFiles * 1000 / total);
+    const int32_t perMille = share.perMille;
     const ULONGLONG elapsed = GetTickCount64() - run->startTick;
-    const std::wstring text = std::to_wstring(doneFiles) + L" of " + std::to_wstring(total) +
-                              (total == 1 ? L" file" : L" files") + L"  \u00b7  " +
-                              ProgressText(perMille, run->totalBytes, elapsed);
+    const std::wstring text = ListProgressText(share.endedFiles, total, perMille, run->totalBytes, elapsed);
     SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, text.c_str());
     SetDlgItemTextW(window->dialog, IDC_LIST_COUNTS, CountsText(window->counts).c_str());
     if (perMille != window->barPerMille) {
@@ -377,12 +321,12 @@ void Refresh(Window *window)
         return;
     bool reordered = false, anyRunning = false;
     for (size_t i = 0; i < window->shown.size(); i++) {
-        if (IsFinal(window->shown[i]))
+        if (IsEnded(window->shown[i]))
             continue;
-        const FileStatus status = StatusOf(window->run->files[i]);
-        anyRunning |= status == FileStatus::Verifying;
-        if (status != window->shown[i]) {
-            SetShown(window, i, status);
+        const RowState row = RowOf(window->run->files[i]);
+        anyRunning |= row.stage == RowStage::Verifying;
+        if (row.stage != window->shown[i].stage) {
+            SetShown(window, i, row);
             reordered = true;
         }
     }
@@ -401,8 +345,20 @@ void Finish(Window *window)
              counts.files, counts.ok, counts.doNotMatch, counts.couldNotBeRead, counts.missing, counts.cancelled,
              static_cast<unsigned long long>(window->run->improperLines));
     LogState(totals);
+    wchar_t progress[256];
+    GetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, progress, 256);
+    LogState("progress-line " + Utf8FromWide(progress));
     const ListVerdict verdict = VerdictOf(counts);
     ShowVerdict(window, &verdict);
+    // The first failure is in view, wherever the view was.
+    for (size_t row = 0; row < window->order.size(); row++) {
+        const RowState shown = window->shown[window->order[row]];
+        if (IsEndedAs(shown, FileState::DoesNotMatch) || IsEndedAs(shown, FileState::Unreadable)) {
+            SendMessageW(Files(window), LVM_ENSUREVISIBLE, row, FALSE);
+            LogState("shows-row " + std::to_string(SendMessageW(Files(window), LVM_GETTOPINDEX, 0, 0)));
+            break;
+        }
+    }
     SetRunning(window, false);
     SetTitle(window, L"");
 }
@@ -412,7 +368,7 @@ void Cancel(Window *window)
 {
     CancelListRun(window->run);
     if (!window->loaded) {
-        const ListVerdict verdict = {L"Cancelled while the list was read", Outcome::Cancelled};
+        const ListVerdict verdict = {L"Cancelled while the list was read", FileState::Stopped};
         SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, L"");
         ShowVerdict(window, &verdict);
         SetRunning(window, false);
@@ -421,8 +377,8 @@ void Cancel(Window *window)
     }
     Refresh(window);
     for (size_t i = 0; i < window->shown.size(); i++) {
-        if (!IsFinal(window->shown[i]))
-            SetShown(window, i, FileStatus::Cancelled);
+        if (!IsEnded(window->shown[i]))
+            SetShown(window, i, {RowStage::Ended, FileState::Stopped});
     }
     SortRows(window);
     InvalidateRect(Files(window), nullptr, FALSE);
@@ -443,7 +399,9 @@ void Retire(Window *window)
         window->retired.push_back(run);
 }
 
-void OpenList(Window *window, const std::wstring &listPath)
+// The path is a copy: Verify again passes the shown run's own, and Retire
+// may free that run.
+void OpenList(Window *window, const std::wstring listPath)
 {
     Retire(window);
     ListRun *run = new ListRun;
@@ -465,7 +423,7 @@ void OpenList(Window *window, const std::wstring &listPath)
     SetDlgItemTextW(window->dialog, IDC_LIST_IMPROPER, L"");
     ShowVerdict(window, nullptr);
     if (!StartListRun(run)) {
-        const ListVerdict verdict = {L"Could not start: " + WideFromUtf8(SystemReason(GetLastError(), L"")), Outcome::CouldNotBeRead};
+        const ListVerdict verdict = {L"Could not start: " + WideFromUtf8(SystemReason(GetLastError(), L"")), FileState::Unreadable};
         delete run;
         ShowVerdict(window, &verdict);
         return;
@@ -495,7 +453,7 @@ void OnLoaded(Window *window, ListRun *run)
     if (!run->listRead) {
         window->running = false;
         const ListVerdict verdict = {L"The list could not be read: " + WideFromUtf8(SystemReason(run->listError, run->listPath)),
-                                     Outcome::CouldNotBeRead};
+                                     FileState::Unreadable};
         SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, L"");
         LogState("list-error " + SystemReason(run->listError, run->listPath));
         ShowVerdict(window, &verdict);
@@ -504,7 +462,7 @@ void OnLoaded(Window *window, ListRun *run)
     }
     window->loaded = true;
     const size_t count = run->files.size();
-    window->shown.assign(count, FileStatus::Pending);
+    window->shown.assign(count, RowState());
     window->order.resize(count);
     for (size_t i = 0; i < count; i++)
         window->order[i] = i;
@@ -573,18 +531,9 @@ void Choose(Window *window, const std::wstring &path)
 
 void Browse(Window *window)
 {
-    std::wstring path(32768, L'\0');
-    OPENFILENAMEW dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window->dialog;
-    dialog.lpstrFilter = L"Check lists (*.md5, MD5SUMS)\0*.md5;*.md5sum;*.md5sums;MD5SUMS;md5sums.txt\0"
-                         L"All files (*.*)\0*.*\0";
-    dialog.lpstrFile = &path[0];
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrTitle = L"Choose the check list to verify";
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetOpenFileNameW(&dialog))
-        Choose(window, path.c_str());
+    std::wstring path;
+    if (ChooseListFile(window->dialog, std::wstring(), &path))
+        Choose(window, path);
 }
 
 void OnDropFiles(Window *window, HDROP drop)
@@ -598,7 +547,7 @@ void OnDropFiles(Window *window, HDROP drop)
         Choose(window, path);
 }
 
-// "name: result" for each selected row, one a line.
+// "name: result (expected MD5 digest)" for each selected row, one a line.
 void CopySelected(Window *window)
 {
     const HWND files = Files(window);
@@ -606,7 +555,9 @@ void CopySelected(Window *window)
     for (int row = -1; (row = static_cast<int>(SendMessageW(files, LVM_GETNEXTITEM, static_cast<WPARAM>(row),
                                                                 LVNI_SELECTED))) >= 0;) {
         const size_t file = window->order[static_cast<size_t>(row)];
-        const std::wstring line = window->run->files[file].listed.name + L": " + StatusText(window, file);
+        const ListedFile &listed = window->run->files[file].listed;
+        const std::wstring line = listed.name + L": " + StatusText(window, file) + L" (expected MD5 " +
+                                  std::wstring(listed.digest.begin(), listed.digest.end()) + L")";
         LogState("copied " + Utf8FromWide(line));
         text += line + L"\r\n";
     }
@@ -639,7 +590,7 @@ void OnContextMenu(Window *window, int x, int y)
         y = at.y;
     }
     const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, IDM_LIST_COPY, L"&Copy name and result\tCtrl+C");
+    AppendMenuW(menu, MF_STRING, IDM_LIST_COPY, L"&Copy name, result and digest\tCtrl+C");
     const int command =
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, window->dialog, nullptr);
     DestroyMenu(menu);
@@ -671,6 +622,21 @@ std::wstring FittedName(Window *window, const std::wstring &name)
     return fitted;
 }
 
+// A column's header sorts the rows by it; a second click reverses them.
+void SortBy(Window *window, int column)
+{
+    const RowKey key = column == NameColumn ? RowKey::Name : column == SizeColumn ? RowKey::Size : RowKey::Status;
+    window->sort = {key, window->sort.key == key && !window->sort.descending};
+    ShowSortArrow(window);
+    SortRows(window);
+    InvalidateRect(Files(window), nullptr, FALSE);
+    std::string line = std::string("sorted ") + (key == RowKey::Name ? "name" : key == RowKey::Size ? "size" : "status") +
+                       (window->sort.descending ? " descending" : " ascending");
+    if (!window->order.empty())
+        line += " first " + Utf8FromWide(window->run->files[window->order[0]].listed.name);
+    LogState(line);
+}
+
 // The dialog procedure answers a notification through DWLP_MSGRESULT.
 INT_PTR Answer(Window *window, LRESULT result)
 {
@@ -698,6 +664,9 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
         item.pszText = const_cast<wchar_t *>(window->cellText.c_str());
         return TRUE;
     }
+    case LVN_COLUMNCLICK:
+        SortBy(window, reinterpret_cast<NMLISTVIEW *>(header)->iSubItem);
+        return TRUE;
     case LVN_KEYDOWN: {
         const NMLVKEYDOWN *key = reinterpret_cast<NMLVKEYDOWN *>(header);
         if (key->wVKey == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) != 0)
@@ -713,7 +682,7 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
             const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
             draw->clrText = GetSysColor(COLOR_WINDOWTEXT);
             if (draw->iSubItem == StatusColumn && row < window->order.size())
-                draw->clrText = StatusColour(window->shown[window->order[row]]);
+                draw->clrText = ToneColour(RowTone(window->shown[window->order[row]]));
             return Answer(window, CDRF_DODEFAULT);
         }
         }
@@ -751,6 +720,7 @@ void OnInit(Window *window)
 {
     SetWindowIcons(window->dialog, &window->icons);
     SendMessageW(Item(window, IDC_LIST_PROGRESS), PBM_SETRANGE32, 0, BarRange);
+    CheckDlgButton(window->dialog, IDC_LIST_SHOW_ABSENT, BST_CHECKED);
     AddColumns(window);
     RECT frame;
     GetWindowRect(window->dialog, &frame);
@@ -777,6 +747,15 @@ void OnCommand(Window *window, int id)
         break;
     case IDC_LIST_BROWSE:
         Browse(window);
+        break;
+    case IDC_LIST_SHOW_ABSENT:
+        window->sort.hideAbsent = IsDlgButtonChecked(window->dialog, IDC_LIST_SHOW_ABSENT) != BST_CHECKED;
+        if (window->loaded) {
+            SortRows(window);
+            InvalidateRect(Files(window), nullptr, FALSE);
+        }
+        LogState(std::string("absent ") + (window->sort.hideAbsent ? "hidden" : "shown") + " rows " +
+                 std::to_string(window->order.size()));
         break;
     }
 }

@@ -16,6 +16,7 @@
 #define IDC_LIST_IMPROPER 2009
 #define IDC_LIST_VERDICT 2010
 #define IDM_LIST_COPY 2011
+#define IDC_LIST_SHOW_ABSENT 2012
 // IDOK (Verify again) and IDCANCEL (Cancel during a run, Close otherwise),
 // as in the single-file dialog.
 

@@ -10,11 +10,14 @@
 #include <string>
 
 #include "library_loading.h"
+#include "list_chooser.h"
 #include "list_window.h"
+#include "number_text.h"
 #include "state_log.h"
 #include "text_windows.h"
 #include "verify_dialog.h"
 #include "which_window.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -34,13 +37,26 @@ void Complain(const std::wstring &message)
             c = L' ';
     }
     LogState("error " + Utf8FromWide(line));
-    MessageBoxW(nullptr, message.c_str(), L"ZELKO Verify", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, message.c_str(), ProgramName, MB_OK | MB_ICONERROR);
+}
+
+// Counts and sizes in the user's own number format.
+void UseUsersNumberFormat()
+{
+    NumberFormat format;
+    wchar_t text[8];
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_STHOUSAND, text, 8) > 0)
+        format.thousands = text;
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 8) > 0)
+        format.decimal = text;
+    UseNumberFormat(format);
 }
 
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    UseUsersNumberFormat();
     int count = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::string libraryPath = DefaultLibraryPath();
@@ -57,7 +73,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     }
     LocalFree(arguments);
     if (usage) {
-        MessageBoxW(nullptr, Usage, L"ZELKO Verify", MB_OK | MB_ICONINFORMATION);
+        MessageBoxW(nullptr, Usage, ProgramName, MB_OK | MB_ICONINFORMATION);
         return 2;
     }
 
@@ -82,6 +98,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             ShowListWindow(instance, checkMD5, choice.path);
         } else if (choice.kind == WindowKind::SingleFile) {
             ShowVerifyDialog(instance, checkMD5, choice.path);
+        } else if (choice.kind == WindowKind::ChooseList) {
+            // Several lists in the folder: the person picks one, or none.
+            std::wstring list;
+            LogState("choosing " + Utf8FromWide(choice.path));
+            if (ChooseListFile(nullptr, choice.path, &list))
+                OpenNext(list);
         } else {
             LogState("refused");
             Complain(choice.message);

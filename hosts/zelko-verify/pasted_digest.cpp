@@ -1,8 +1,10 @@
 #include "pasted_digest.h"
 
-#include <wctype.h>
+#include <stdint.h>
 
 #include <vector>
+
+#include <zelko/zelko.h>
 
 #include "check_list.h"
 
@@ -24,12 +26,19 @@ bool IsHexDigit(wchar_t c)
     return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
 }
 
-// A digest is a whole word: "setup9e10..." or "...d6x" holds none.
+// A digest is a whole word: "setup9e10..." or "...d6x" holds none. Beyond
+// ASCII, letters and digits of any script join a word, and the blocks of
+// spaces, punctuation and symbols that web pages put around digests
+// separate words; by these ranges rather than the C library's classes,
+// which follow a locale that Windows and Linux set differently.
 bool IsWordCharacter(wchar_t c)
 {
     if (c < 0x80)
         return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_';
-    return iswalnum(c) != 0;
+    const bool separator = c <= 0xBF || (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) ||
+                           c == 0xFEFF || (c >= 0xFF00 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) ||
+                           (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+    return !separator;
 }
 
 bool IsGroupSeparator(wchar_t c)
@@ -108,32 +117,105 @@ std::vector<Candidate> Candidates(const std::wstring &text)
     return candidates;
 }
 
+// UTF-8, as a check list names its files; wchar_t is UTF-16 on Windows
+// and UTF-32 elsewhere.
+std::string Utf8Of(const std::wstring &text)
+{
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); i++) {
+        uint32_t c = static_cast<uint32_t>(text[i]);
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | c >> 6);
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | c >> 12);
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | c >> 18);
+            bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// The name's last part in ASCII lower case: a list may name the file
+// through its folder, and Windows names ignore case.
+std::string NameKey(const std::string &path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    std::string key = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (char &c : key)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+struct PastedLine {
+    bool blank;
+    bool entry; // a check list's line, in md5sum's form or the tag form
+    ListEntry listed;
+};
+
 // A line of a check list in md5sum's form or the tag form names its digest
 // exactly, even where the file's name is itself made of hex digits. The
 // reversed form ("<digest> <name>") is not taken: "<digest> <digest>" is
 // two digests as often as a digest and a name.
-bool DigestOfListLine(const std::wstring &text, std::string *digest)
+PastedLine ReadLine(const std::wstring &text)
 {
-    const size_t start = text.find_first_not_of(L" \t\r\n");
+    PastedLine pasted = {true, false, ListEntry()};
+    const size_t start = text.find_first_not_of(L" \t\r");
     if (start == std::wstring::npos)
-        return false;
-    size_t end = text.find_first_of(L"\r\n", start);
-    if (end == std::wstring::npos)
-        end = text.size();
-    std::string line;
-    for (size_t i = start; i < end; i++)
-        line += text[i] < 0x80 ? static_cast<char>(text[i]) : '?'; // only the digest is kept
-    if (text.find_first_not_of(L" \t\r\n", end) != std::wstring::npos)
-        return false;
+        return pasted;
+    pasted.blank = false;
+    const std::string line = Utf8Of(text.substr(start, text.find_last_not_of(L" \t\r") + 1 - start));
     const bool md5sumForm = line.size() > DigestLength + 2 && line[DigestLength] == ' ' &&
                             (line[DigestLength + 1] == ' ' || line[DigestLength + 1] == '*');
     if (!md5sumForm && line.compare(0, 3, "MD5") != 0)
-        return false;
+        return pasted;
     CheckListParser parser;
-    ListEntry entry;
-    if (parser.Parse(line, &entry) != LineKind::Entry)
+    pasted.entry = parser.Parse(line, &pasted.listed) == LineKind::Entry;
+    if (pasted.entry)
+        pasted.listed.digest = Lowered(std::wstring(pasted.listed.digest.begin(), pasted.listed.digest.end()), 0,
+                                       pasted.listed.digest.size());
+    return pasted;
+}
+
+// A pasted list line alone gives its digest, whatever file it names; of
+// several, the one that names the file to verify does.
+bool DigestOfListLines(const std::wstring &text, const std::wstring &fileName, std::string *digest)
+{
+    std::vector<PastedLine> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        const PastedLine line = ReadLine(text.substr(start, end - start));
+        if (!line.blank)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    if (lines.size() == 1 && lines[0].entry) {
+        *digest = lines[0].listed.digest;
+        return true;
+    }
+    const std::string key = NameKey(Utf8Of(fileName));
+    std::string named;
+    for (const PastedLine &line : lines) {
+        if (!line.entry || key.empty() || NameKey(line.listed.path) != key)
+            continue;
+        if (!named.empty() && named != line.listed.digest)
+            return false; // two lines for the file that disagree: the refusal shows both
+        named = line.listed.digest;
+    }
+    if (named.empty())
         return false;
-    *digest = Lowered(std::wstring(entry.digest.begin(), entry.digest.end()), 0, entry.digest.size());
+    *digest = named;
     return true;
 }
 
@@ -154,9 +236,9 @@ const wchar_t *OtherDigestName(size_t digits)
 
 } // namespace
 
-bool DigestFromPaste(const std::wstring &text, std::string *digest, std::wstring *why)
+bool DigestFromPaste(const std::wstring &text, const std::wstring &fileName, std::string *digest, std::wstring *why)
 {
-    if (DigestOfListLine(text, digest))
+    if (DigestOfListLines(text, fileName, digest))
         return true;
     const std::vector<Candidate> candidates = Candidates(text);
     const Candidate *md5 = nullptr;
@@ -164,9 +246,11 @@ bool DigestFromPaste(const std::wstring &text, std::string *digest, std::wstring
     const Candidate *nearest = nullptr;
     for (const Candidate &candidate : candidates) {
         const size_t length = candidate.digits.size();
-        if (length == DigestLength) {
+        if (ZelkoIsDigestText(candidate.digits.c_str())) {
             if (md5 != nullptr && md5->digits != candidate.digits) {
-                *why = L"This text holds more than one MD5 digest: paste only the one for this file.";
+                *why = L"This text holds more than one MD5 digest (" + std::wstring(md5->digits.begin(), md5->digits.end()) +
+                       L", " + std::wstring(candidate.digits.begin(), candidate.digits.end()) +
+                       L"): paste only the one for this file.";
                 return false;
             }
             md5 = &candidate;

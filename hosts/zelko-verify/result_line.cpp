@@ -29,40 +29,32 @@ void DrawMark(HDC dc, Mark mark, const RECT &box, COLORREF colour)
 
 } // namespace
 
-const OutcomeLook &LookOf(Outcome outcome)
+COLORREF ToneColour(Tone tone)
 {
-    static const OutcomeLook verified = {L"Verified", Mark::Tick, RGB(0, 138, 62), "verified"};
-    static const OutcomeLook doesNotMatch = {L"Does not match", Mark::Cross, RGB(196, 28, 36), "does-not-match"};
-    static const OutcomeLook couldNotBeRead = {L"Could not be read", Mark::Exclamation, RGB(168, 98, 0),
-                                               "could-not-be-read"};
-    static const OutcomeLook cancelled = {L"Cancelled", Mark::None, 0, "cancelled"};
-    switch (outcome) {
-    case Outcome::Verified:
-        return verified;
-    case Outcome::DoesNotMatch:
-        return doesNotMatch;
-    case Outcome::CouldNotBeRead:
-        return couldNotBeRead;
-    case Outcome::Cancelled:
-        break;
+    switch (tone) {
+    case Tone::Verified: return RGB(0, 138, 62);
+    case Tone::Mismatch: return RGB(196, 28, 36);
+    case Tone::Unreadable: return RGB(168, 98, 0);
+    case Tone::Grey: return GetSysColor(COLOR_GRAYTEXT);
+    case Tone::Plain: break;
     }
-    return cancelled;
+    return GetSysColor(COLOR_WINDOWTEXT);
 }
 
-void DrawResultLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, const Outcome *result)
+void DrawResultLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, const FileState *result)
 {
     if (result == nullptr)
         FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
     else
-        DrawMarkedLine(item, dialogFont, *result, LookOf(*result).word);
+        DrawMarkedLine(item, dialogFont, *result, ResultLookOf(*result).word);
 }
 
-void DrawMarkedLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, Outcome outcome, const wchar_t *words)
+void DrawMarkedLine(const DRAWITEMSTRUCT *item, HFONT dialogFont, FileState state, const wchar_t *words)
 {
     const RECT &rect = item->rcItem;
     FillRect(item->hDC, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    const OutcomeLook &look = LookOf(outcome);
-    const COLORREF colour = look.mark == Mark::None ? GetSysColor(COLOR_GRAYTEXT) : look.colour;
+    const ResultLook &look = ResultLookOf(state);
+    const COLORREF colour = ToneColour(look.tone);
     const int height = rect.bottom - rect.top;
     RECT text = rect;
     if (look.mark != Mark::None) {

@@ -20,13 +20,11 @@
 #include "text_windows.h"
 #include "which_window.h"
 #include "window_icons.h"
+#include "window_messages.h"
 
 namespace {
 
-const wchar_t ProgramName[] = L"ZELKO Verify";
 constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
-// Posted at WM_INITDIALOG, and so handled once the dialog is on the screen.
-#define WM_WINDOW_SHOWN (WM_APP + 3)
 
 struct Window {
     HWND dialog = nullptr;
@@ -37,7 +35,7 @@ struct Window {
     Run *runs = nullptr;    // every run whose worker has not finished yet
 
     bool resultShown = false; // the result line shows `result`
-    Outcome result = Outcome::Cancelled;
+    FileState result = FileState::Stopped;
     bool showsRun = false;    // a run, a result or a refusal is on the screen
 
     LookUp *lookUp = nullptr;      // the latest look-up, until it has ended
@@ -74,7 +72,7 @@ void SetBar(Window *window, int32_t perMille)
 }
 
 // The result line and the text under it; with no result, the text alone.
-void ShowResult(Window *window, const Outcome *result, const std::wstring &detail)
+void ShowResult(Window *window, const FileState *result, const std::wstring &detail)
 {
     window->resultShown = result != nullptr;
     if (result != nullptr)
@@ -171,6 +169,54 @@ void LookUpExpected(Window *window, const std::wstring &file, bool verifyAfter)
 
 void StartVerify(Window *window);
 
+void Refuse(Window *window, int focus, const std::wstring &why);
+
+// The digest of the lists beside the file into the box: when they agree,
+// with the names of the lists; when they disagree, none until the person
+// picks one of them from a menu under the box, each list named with its
+// digest. False when none was picked.
+bool TakeListedDigest(Window *window, const std::vector<ListedDigest> &found)
+{
+    std::wstring names;
+    bool agree = true;
+    for (const ListedDigest &listed : found) {
+        names += (names.empty() ? L"" : L", ") + FileName(listed.listPath);
+        agree = agree && listed.digest == found[0].digest;
+    }
+    size_t picked = 0;
+    if (!agree) {
+        SetExpected(window, L"", L"The lists beside the file disagree: pick the digest to verify");
+        window->expectedFromList = true;
+        std::wstring detail = L"The lists beside the file give different digests:";
+        std::string line = "disagree";
+        const HMENU menu = CreatePopupMenu();
+        for (size_t i = 0; i < found.size(); i++) {
+            const std::wstring digest(found[i].digest.begin(), found[i].digest.end());
+            detail += L"\n" + FileName(found[i].listPath) + L": " + digest;
+            line += " " + Utf8FromWide(FileName(found[i].listPath)) + " " + found[i].digest;
+            const std::wstring item = (i < 9 ? L"&" + std::to_wstring(i + 1) + L"  " : L"") + digest + L"  from " +
+                                      FileName(found[i].listPath);
+            AppendMenuW(menu, MF_STRING, i + 1, item.c_str());
+        }
+        Refuse(window, IDC_EXPECTED, detail);
+        LogState(line);
+        RECT box;
+        GetWindowRect(Item(window, IDC_EXPECTED), &box);
+        picked = static_cast<size_t>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, box.left,
+                                                    box.bottom, 0, window->dialog, nullptr));
+        DestroyMenu(menu);
+        if (picked == 0)
+            return false;
+        names = FileName(found[picked - 1].listPath) + L" (the lists disagree)";
+        picked--;
+    }
+    const ListedDigest &listed = found[picked];
+    SetExpected(window, std::wstring(listed.digest.begin(), listed.digest.end()), L"From " + names + L" in the same folder");
+    window->expectedFromList = true;
+    LogState("expected " + listed.digest + " " + Utf8FromWide(listed.listPath));
+    return true;
+}
+
 // Fills the expected box from the list found, unless the user has typed a
 // digest of their own. Only the latest look-up counts.
 void OnLookUpDone(Window *window, LookUp *lookUp)
@@ -184,17 +230,13 @@ void OnLookUpDone(Window *window, LookUp *lookUp)
         window->lookUp = nullptr;
         window->lookedUpFile = lookUp->file;
         const bool typed = !window->expectedFromList && !ItemText(window, IDC_EXPECTED).empty();
-        if (lookUp->found && !typed) {
-            SetExpected(window, std::wstring(lookUp->digest.begin(), lookUp->digest.end()),
-                        L"From " + FileName(lookUp->listPath) + L" in the same folder");
-            window->expectedFromList = true;
-            LogState("expected " + lookUp->digest + " " + Utf8FromWide(lookUp->listPath));
-        } else if (!lookUp->found && window->expectedFromList) {
+        bool verifyAfter = lookUp->verifyAfter;
+        if (!lookUp->found.empty() && !typed)
+            verifyAfter = TakeListedDigest(window, lookUp->found) && verifyAfter;
+        else if (lookUp->found.empty() && window->expectedFromList)
             SetExpected(window, L"", L"");
-            window->expectedFromList = false;
-        }
         LogState("looked-up");
-        if (lookUp->verifyAfter)
+        if (verifyAfter)
             StartVerify(window);
     }
     delete lookUp;
@@ -261,6 +303,51 @@ void Refuse(Window *window, int focus, const std::wstring &why)
     SendMessageW(window->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(window, focus)), TRUE);
 }
 
+// The clipboard's text; false when it holds none.
+bool ClipboardText(Window *window, std::wstring *text)
+{
+    if (!OpenClipboard(window->dialog))
+        return false;
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const wchar_t *locked = data != nullptr ? static_cast<const wchar_t *>(GlobalLock(data)) : nullptr;
+    if (locked != nullptr) {
+        *text = locked;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return locked != nullptr;
+}
+
+// The one-line digest box would keep only the first line of a paste, which
+// for a Get-FileHash block is blank: a paste of several lines is read whole
+// here, and the box takes the digest found in it, or stays as it was beside
+// the reason none was taken. A paste of one line is the box's own.
+bool PasteWhole(Window *window)
+{
+    std::wstring text;
+    if (window->current != nullptr || !ClipboardText(window, &text) || text.find_first_of(L"\r\n") == std::wstring::npos)
+        return false;
+    std::wstring path;
+    const std::wstring name = FilePath(window, &path) ? FileName(path) : std::wstring();
+    std::string digest;
+    std::wstring why;
+    LogState("pasted " + std::to_string(text.size()) + " characters");
+    if (DigestFromPaste(text, name, &digest, &why))
+        SetDlgItemTextW(window->dialog, IDC_EXPECTED, std::wstring(digest.begin(), digest.end()).c_str());
+    else
+        Refuse(window, IDC_EXPECTED, why);
+    return true;
+}
+
+LRESULT CALLBACK ExpectedBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_PASTE && PasteWhole(reinterpret_cast<Window *>(data)))
+        return 0;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(box, ExpectedBoxProc, 0);
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
 void StartVerify(Window *window)
 {
     std::wstring path;
@@ -280,9 +367,13 @@ void StartVerify(Window *window)
         window->showsRun = true;
         return;
     }
+    // No digest at all: the file's own MD5 is computed, to compare by eye
+    // or to copy.
     std::string expected;
     std::wstring why;
-    if (!DigestFromPaste(ItemText(window, IDC_EXPECTED), &expected, &why)) {
+    const std::wstring typed = ItemText(window, IDC_EXPECTED);
+    if (typed.find_first_not_of(L" \t") != std::wstring::npos &&
+        !DigestFromPaste(typed, FileName(path), &expected, &why)) {
         Refuse(window, IDC_EXPECTED, why);
         return;
     }
@@ -328,36 +419,45 @@ void OnProgress(Window *window, Run *run)
     LogState("progress " + std::to_string(perMille) + " " + std::to_string(elapsed));
 }
 
-void ShowOutcome(Window *window, Run *run)
+void ShowResultOf(Window *window, Run *run)
 {
-    const Outcome outcome = DecideOutcome(run);
+    const FileState state = StateOfRun(run);
     const ULONGLONG elapsed = GetTickCount64() - run->startTick;
-    const bool wholeFileRead = outcome == Outcome::Verified || outcome == Outcome::DoesNotMatch;
+    const bool wholeFileRead = state == FileState::Matches || state == FileState::DoesNotMatch;
     SetBar(window, wholeFileRead ? BarRange : 0);
 
     std::wstring progress;
     if (wholeFileRead) {
         progress = ProgressText(BarRange, run->size, elapsed);
-    } else if (outcome == Outcome::Cancelled) {
+    } else if (state == FileState::Stopped) {
         const LONG perMille = InterlockedCompareExchange(&run->perMille, 0, 0);
         progress = L"Stopped at " + PercentText(perMille) + L" after " +
                    std::to_wstring((elapsed + 500) / 1000) + L" s.";
     }
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, progress.c_str());
 
-    std::wstring detail = L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
-    if (outcome == Outcome::Verified)
+    if (run->expected.empty() && state == FileState::Matches) {
+        ShowResult(window, nullptr, L"No digest to compare with: this is the file's own MD5, computed here.");
+        ShowActual(window, run->verdict.digest);
+        SetTitle(window, L"MD5 computed", run->path);
+        LogState("result computed");
+        return;
+    }
+    std::wstring detail = run->expected.empty()
+                              ? std::wstring(L"No digest to compare with.")
+                              : L"Expected MD5: " + std::wstring(run->expected.begin(), run->expected.end());
+    if (state == FileState::Matches)
         detail += L"\nThe file has this digest.";
-    else if (outcome == Outcome::DoesNotMatch)
+    else if (state == FileState::DoesNotMatch)
         detail += L"\nThe file is damaged, incomplete or another file.";
-    else if (outcome == Outcome::CouldNotBeRead)
+    else if (state != FileState::Stopped)
         detail += L"\n" + UnreadableReason(run);
-    ShowResult(window, &outcome, detail);
-    if (outcome == Outcome::DoesNotMatch)
+    ShowResult(window, &state, detail);
+    if (state == FileState::DoesNotMatch)
         ShowActual(window, run->verdict.digest);
 
-    SetTitle(window, LookOf(outcome).word, run->path);
-    LogState(std::string("result ") + LookOf(outcome).logName);
+    SetTitle(window, ResultLookOf(state).word, run->path);
+    LogState(std::string("result ") + ResultLookOf(state).logName);
 }
 
 // The window returns to idle at once; the worker stops at its next progress
@@ -367,7 +467,7 @@ void CancelCurrent(Window *window)
     Run *run = window->current;
     RequestCancel(run);
     window->current = nullptr;
-    ShowOutcome(window, run);
+    ShowResultOf(window, run);
     SetRunning(window, false);
 }
 
@@ -403,7 +503,7 @@ void OnRunDone(Window *window, Run *run)
 {
     if (run == window->current) {
         window->current = nullptr;
-        ShowOutcome(window, run);
+        ShowResultOf(window, run);
         SetRunning(window, false);
     }
     FinishRun(window, run);
@@ -453,6 +553,7 @@ void OnInit(Window *window)
     SendMessageW(Item(window, IDC_PROGRESS), PBM_SETRANGE32, 0, BarRange);
     // Its text lines up with the static text above it.
     SendMessageW(Item(window, IDC_ACTUAL), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    SetWindowSubclass(Item(window, IDC_EXPECTED), ExpectedBoxProc, 0, reinterpret_cast<DWORD_PTR>(window));
     if (!window->initialFile.empty())
         ChooseFile(window, window->initialFile);
     SetRunning(window, false);

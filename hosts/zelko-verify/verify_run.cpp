@@ -2,9 +2,12 @@
 
 #include <wctype.h>
 
+#include "held_file.h"
 #include "library_name_windows.h"
+#include "md5/md5.h"
 #include "path_text.h"
 #include "text_windows.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -49,10 +52,56 @@ bool IsFolder(const std::wstring &path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The file's own read, with no digest to compare: its progress as the
+// library's would be, and Cancel.
+bool ComputeStops(const void *object, int64_t bytesRead)
+{
+    Run *run = const_cast<Run *>(static_cast<const Run *>(object));
+    const int64_t size = run->size;
+    OnProgress(run, size > 0 ? static_cast<int32_t>((bytesRead < size ? bytesRead : size) * 1000 / size) : 1000);
+    return CancelRequested(run);
+}
+
+// The file's own MD5, read as the kit reads a file after a false answer:
+// with the project's engine, from the file opened as CheckMD5 opens it.
+// Matches stands for read to its end, with the digest.
+FileVerdict ComputedDigest(Run *run)
+{
+    FileVerdict verdict;
+    HeldFile file;
+    const HeldOpen opened = OpenHeldFile(run->ansiPath, &file, &verdict.reason);
+    if (opened != HeldOpen::Opened) {
+        verdict.state = opened == HeldOpen::Missing ? FileState::Missing : FileState::Unreadable;
+        return verdict;
+    }
+    run->size = HeldFileSize(file);
+    MD5_CTX context;
+    MD5Init(&context);
+    const HeldRead read = ReadHeldFile(file, &context, ComputeStops, run, &verdict.reason);
+    CloseHeldFile(file);
+    if (read != HeldRead::Complete) {
+        verdict.state = read == HeldRead::Stopped ? FileState::Stopped : FileState::Unreadable;
+        return verdict;
+    }
+    MD5Digest digest;
+    MD5Final(&digest, &context);
+    const char hex[] = "0123456789abcdef";
+    for (unsigned char byte : digest.bytes) {
+        verdict.digest += hex[byte >> 4];
+        verdict.digest += hex[byte & 15];
+    }
+    verdict.state = FileState::Matches;
+    return verdict;
+}
+
 DWORD WINAPI RunWorker(void *parameter)
 {
     Run *run = static_cast<Run *>(parameter);
-    if (run->refusal.empty()) {
+    run->lastPostTick = GetTickCount64();
+    if (run->refusal.empty() && run->expected.empty()) {
+        run->verdict = ComputedDigest(run);
+        run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
+    } else if (run->refusal.empty()) {
         FileCheck check;
         check.checkMD5 = run->checkMD5;
         check.libraryName = run->ansiPath;
@@ -63,7 +112,6 @@ DWORD WINAPI RunWorker(void *parameter)
         check.stopObject = run;
         check.size = &run->size;
         check.readProgress = OnReadProgress;
-        run->lastPostTick = GetTickCount64();
         run->verdict = CheckFile(check);
         run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
     } else {
@@ -103,23 +151,36 @@ bool Rereading(Run *run)
     return InterlockedCompareExchange(&run->rereadPerMille, 0, 0) >= 0;
 }
 
-Outcome DecideOutcome(Run *run)
+FileState StateOfRun(Run *run)
 {
-    // Cancel shows at once, while the worker may still be running.
-    if (CancelRequested(run))
-        return Outcome::Cancelled;
-    switch (run->verdict.state) {
-    case FileState::Matches: return Outcome::Verified;
-    case FileState::DoesNotMatch: return Outcome::DoesNotMatch;
-    case FileState::Stopped: return Outcome::Cancelled;
-    case FileState::Unreadable:
-    case FileState::Missing: break;
-    }
-    return Outcome::CouldNotBeRead;
+    return CancelRequested(run) ? FileState::Stopped : run->verdict.state;
+}
+
+// Windows' own words for an error, as Explorer shows them.
+std::wstring SystemMessage(DWORD code)
+{
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    std::wstring message = length > 0 ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return message;
 }
 
 std::wstring UnreadableReason(Run *run)
 {
+    // A path that names nothing: the system's words, not md5sum's, and
+    // whether it is the file or its folder that is not there.
+    if (run->verdict.state == FileState::Missing) {
+        const std::wstring folder = run->path.substr(0, run->path.find_last_of(L"\\/") + 1);
+        const bool folderThere = GetFileAttributesW(LiteralName(folder).c_str()) != INVALID_FILE_ATTRIBUTES;
+        const std::wstring message = SystemMessage(folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+        if (!message.empty())
+            return message;
+    }
     if (run->isFolder)
         return L"\u201c" + FileName(run->path) + L"\u201d is a folder, not a file: choose a file in it.";
     std::wstring reason = WideFromUtf8(run->verdict.reason);

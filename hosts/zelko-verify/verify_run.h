@@ -18,14 +18,10 @@
 
 #include "file_check.h"
 
-// Posted to the window: lParam is the Run.
-#define WM_RUN_PROGRESS (WM_APP + 1)
-#define WM_RUN_DONE (WM_APP + 2)
+// Posts WM_RUN_PROGRESS and WM_RUN_DONE (window_messages.h).
 
 // A person sees no more than this, and the window keeps up with it.
 constexpr ULONGLONG ProgressInterval = 40; // milliseconds
-
-enum class Outcome { Verified, DoesNotMatch, CouldNotBeRead, Cancelled };
 
 struct Run {
     // Set by the window before the worker starts, then only read.
@@ -34,7 +30,7 @@ struct Run {
     std::wstring path;     // full path, as the window shows it
     std::string ansiPath;  // the name CheckMD5 opens, in the active code page
     std::string refusal;   // why the name cannot reach CheckMD5; empty when it can
-    std::string expected;  // 32 hexadecimal digits
+    std::string expected;  // 32 hexadecimal digits; empty: the file's own MD5 is computed
     ULONGLONG startTick = 0;
 
     // Shared between the two threads.
@@ -68,8 +64,9 @@ int32_t TakeProgress(Run *run);
 // from a failed read.
 bool Rereading(Run *run);
 
-// What a finished run means, in the dialog's words.
-Outcome DecideOutcome(Run *run);
+// What became of the file, in the kit's words; Stopped as soon as Cancel
+// is asked for, while the worker may still be running.
+FileState StateOfRun(Run *run);
 
 // Why a run could not read the file, as the dialog says it.
 std::wstring UnreadableReason(Run *run);

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Names a person reads in a message; more are summed up.
-constexpr size_t MostNamedLists = 4;
 
 std::wstring nextPath;
 bool nextPending = false;
@@ -54,20 +52,15 @@ WindowChoice ChooseInFolder(const std::wstring &folder)
         choice.path = base + lists[0];
         return choice;
     }
-    choice.kind = WindowKind::Refused;
-    if (lists.empty()) {
-        choice.message = L"The folder " + folder +
-                         L" holds no check list (a .md5 file, MD5SUMS or md5sums.txt).\n\n"
-                         L"Open a check list, or a file to verify on its own.";
+    if (lists.size() > 1) {
+        choice.kind = WindowKind::ChooseList;
+        choice.path = base;
         return choice;
     }
-    std::wstring names;
-    for (size_t i = 0; i < lists.size() && i < MostNamedLists; i++)
-        names += L"\n    " + lists[i];
-    if (lists.size() > MostNamedLists)
-        names += L"\n    and " + std::to_wstring(lists.size() - MostNamedLists) + L" more";
-    choice.message = L"The folder " + folder + L" holds " + std::to_wstring(lists.size()) +
-                     L" check lists:" + names + L"\n\nOpen the one to verify.";
+    choice.kind = WindowKind::Refused;
+    choice.message = L"The folder " + folder +
+                     L" holds no check list (a .md5 file, MD5SUMS or md5sums.txt).\n\n"
+                     L"Open a check list, or a file to verify on its own.";
     return choice;
 }
 

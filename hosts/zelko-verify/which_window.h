@@ -7,11 +7,12 @@
 
 #include <string>
 
-enum class WindowKind { SingleFile, List, Refused };
+enum class WindowKind { SingleFile, List, ChooseList, Refused };
 
 struct WindowChoice {
     WindowKind kind = WindowKind::SingleFile;
-    std::wstring path;    // the file or list to open: a full path when one can be made
+    std::wstring path;    // the file or list to open: a full path when one can be made;
+                          // for ChooseList, the folder that holds the lists
     std::wstring message; // why not, when Refused
 };
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "lib/temp_folder_windows.h"
 #include "text_windows.h"
 
 namespace {
@@ -52,11 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Cp1252, ActiveCodePageNameOf, testing::ValuesIn(Cp1252C
 
 TEST(SystemReason, SaysWhatMd5sumSays)
 {
-    wchar_t folder[MAX_PATH];
-    ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+    const TempFolderWindows folder;
     EXPECT_EQ(SystemReason(ERROR_FILE_NOT_FOUND, L""), "No such file or directory");
     EXPECT_EQ(SystemReason(ERROR_INVALID_NAME, L""), "No such file or directory");
-    EXPECT_EQ(SystemReason(ERROR_ACCESS_DENIED, folder), "Is a directory");
+    EXPECT_EQ(SystemReason(ERROR_ACCESS_DENIED, folder.path()), "Is a directory");
     EXPECT_EQ(SystemReason(ERROR_ACCESS_DENIED, L""), "Permission denied");
 }
 

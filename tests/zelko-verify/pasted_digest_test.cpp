@@ -9,6 +9,8 @@
 namespace {
 
 const char Digest[] = "9e107d9d372bb6826bd81d3542a419d6";
+// The name of the file being verified, by which a pasted list's line is chosen.
+const wchar_t FileToVerify[] = L"setup.exe";
 
 struct PasteCase {
     const char *name;
@@ -58,7 +60,37 @@ const PasteCase PasteCases[] = {
     {"OneByteMissing", L"9e 10 7d 9d 37 2b b6 82 6b d8 1d 35 42 a4 19", nullptr, L"has 30 hexadecimal digits"},
     {"GroupsWithMixedSeparators", L"9e107d9d 372bb682:6bd81d35 42a419d6", nullptr, L"holds no MD5 digest"},
     {"TwoDigests", L"9e107d9d372bb6826bd81d3542a419d6 e4d909c290d0fb1ca068ffaddf22cbd0", nullptr,
-     L"more than one MD5 digest"},
+     L"more than one MD5 digest (9e107d9d372bb6826bd81d3542a419d6, e4d909c290d0fb1ca068ffaddf22cbd0)"},
+    // Whole pastes of several lines, as people copy them.
+    {"GetFileHashBlock",
+     L"\r\n"
+     L"Algorithm       Hash                                                                   Path\r\n"
+     L"---------       ----                                                                   ----\r\n"
+     L"MD5             9E107D9D372BB6826BD81D3542A419D6                                       "
+     L"C:\\Users\\ana\\Downloads\\setup.exe\r\n\r\n\r\n",
+     Digest, nullptr},
+    {"GetFileHashTableWithoutTheBlankLine",
+     L"Algorithm       Hash                                                                   Path\r\n"
+     L"---------       ----                                                                   ----\r\n"
+     L"MD5             9E107D9D372BB6826BD81D3542A419D6                                       C:\\setup.exe",
+     Digest, nullptr},
+    {"WebSnippet", L"setup.exe\nMD5: 9e107d9d372bb6826bd81d3542a419d6\n", Digest, nullptr},
+    {"Md5sumListWithTheFilesLine",
+     L"e4d909c290d0fb1ca068ffaddf22cbd0  readme.txt\n9e107d9d372bb6826bd81d3542a419d6  setup.exe\n"
+     L"d41d8cd98f00b204e9800998ecf8427e *empty.bin\n",
+     Digest, nullptr},
+    {"TagListNamingTheFileInAFolderInOtherCase",
+     L"MD5 (docs/readme.txt) = e4d909c290d0fb1ca068ffaddf22cbd0\r\n"
+     L"MD5 (release/SETUP.EXE) = 9e107d9d372bb6826bd81d3542a419d6\r\n",
+     Digest, nullptr},
+    {"ListWithoutTheFilesLine",
+     L"e4d909c290d0fb1ca068ffaddf22cbd0  readme.txt\n9e107d9d372bb6826bd81d3542a419d6  setup-2.exe\n", nullptr,
+     L"more than one MD5 digest (e4d909c290d0fb1ca068ffaddf22cbd0, 9e107d9d372bb6826bd81d3542a419d6)"},
+    {"TwoLinesForTheFileThatDisagree",
+     L"9e107d9d372bb6826bd81d3542a419d6  setup.exe\ne4d909c290d0fb1ca068ffaddf22cbd0  setup.exe\n", nullptr,
+     L"more than one MD5 digest (9e107d9d372bb6826bd81d3542a419d6, e4d909c290d0fb1ca068ffaddf22cbd0)"},
+    {"TwoDigestsOnTwoLines", L"MD5: 9e107d9d372bb6826bd81d3542a419d6\nMD5: e4d909c290d0fb1ca068ffaddf22cbd0\n",
+     nullptr, L"more than one MD5 digest"},
     {"Sha1", L"2fd4e1c67a2d28fced849ee1bb76e7391b93eb12", nullptr, L"This is a SHA-1 digest; ZELKO verifies MD5"},
     {"Sha256", L"d7a8fbb307d7809469ca9abcb0082e4f8d5651e46d3cdb762d02d0bf37c9e592  setup.exe", nullptr,
      L"This is a SHA-256 digest; ZELKO verifies MD5"},
@@ -80,7 +112,7 @@ TEST_P(PastedDigest, GivesTheDigestOrSaysWhyNot)
 {
     std::string digest = "unchanged";
     std::wstring why;
-    const bool found = DigestFromPaste(GetParam().text, &digest, &why);
+    const bool found = DigestFromPaste(GetParam().text, FileToVerify, &digest, &why);
     if (GetParam().digest == nullptr) {
         EXPECT_FALSE(found) << digest;
         EXPECT_NE(why.find(GetParam().why), std::wstring::npos) << testing::PrintToString(why);

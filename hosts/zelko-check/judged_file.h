@@ -1,8 +1,8 @@
-// What became of a file, in md5sum's words: OK, FAILED (read to its end,
-// and its digest differs), FAILED open or read (with the reason), or
-// interrupted (Ctrl-C). The host kit's rule decides it.
-#ifndef ZELKO_TOOLS_OUTCOME_H
-#define ZELKO_TOOLS_OUTCOME_H
+// One listed file judged by the host kit's rule and reported in md5sum's
+// words: OK, FAILED (read to its end, and its digest differs), FAILED open
+// or read (with the reason), or interrupted (Ctrl-C).
+#ifndef ZELKO_CHECK_JUDGED_FILE_H
+#define ZELKO_CHECK_JUDGED_FILE_H
 
 #include <string>
 
@@ -10,19 +10,12 @@
 
 #include "file_check.h"
 
-enum class Outcome { Ok, Failed, Unreadable, Missing, Interrupted };
-
 struct Verifier {
     ZelkoCheckMD5Function checkMD5;
     bool drawProgress;
     bool quiet;
     bool status;
-    bool ignoreMissing; // a missing file is Missing, and nothing is printed
-};
-
-struct Verdict {
-    Outcome outcome = Outcome::Unreadable;
-    std::string reason; // why the file could not be opened or read
+    bool ignoreMissing; // a missing file stays Missing, and nothing is printed
 };
 
 // A file opened for its check, by the host kit's rule, ahead of it.
@@ -33,25 +26,26 @@ struct PreparedFile {
     FileToCheck file;
 };
 
-// Opens the file named `name` ("-" for standard input) for DecideOutcome.
+// Opens the file named `name` ("-" for standard input) for JudgeFile.
 void PrepareFile(const std::string &name, PreparedFile *prepared);
 // Lets go of a prepared file, on the thread that prepared it.
 void ReleasePreparedFile(PreparedFile *prepared);
 
-// Decides what became of the file named `name` against `digest`, opening
+// What became of the file named `name` against `digest` (a missing file is
+// Unreadable unless the verifier ignores missing files), opening
 // it first (and letting it go after) unless `prepared` (then the file
 // PrepareFile opened under that name, still held after) is given, on a
 // thread the host kit's CheckOpenedFile allows. The library's progress
 // calls reach `method` with `object` (none when method is null) until
 // Ctrl-C stops the run. Safe to call on several threads at once, each on a
 // file of its own.
-Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,
+FileVerdict JudgeFile(const Verifier &verifier, const std::string &name, const std::string &digest,
                       ZelkoProgressMethod method, void *object, PreparedFile *prepared = nullptr);
 
 // Prints the verdict's lines as md5sum does.
-void ReportOutcome(const Verifier &verifier, const std::string &name, const Verdict &verdict);
+void ReportVerdict(const Verifier &verifier, const std::string &name, const FileVerdict &verdict);
 
-// Decides with a progress bar for the one file, and reports.
-Outcome VerifyFile(const Verifier &verifier, const std::string &name, const std::string &digest);
+// Judges the one file with a progress bar, and reports.
+FileState CheckNamedFile(const Verifier &verifier, const std::string &name, const std::string &digest);
 
 #endif

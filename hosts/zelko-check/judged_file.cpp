@@ -1,6 +1,5 @@
-#include "outcome.h"
+#include "judged_file.h"
 
-#include "file_check.h"
 #include "host_platform.h"
 #include "output.h"
 #include "progress_bar.h"
@@ -17,18 +16,6 @@ bool ZELKO_PROGRESS_CONVENTION OnBarProgress(void *object, int32_t perMille)
 bool StopOnInterrupt(void *)
 {
     return InterruptRequested();
-}
-
-Outcome OutcomeOf(FileState state)
-{
-    switch (state) {
-    case FileState::Matches: return Outcome::Ok;
-    case FileState::DoesNotMatch: return Outcome::Failed;
-    case FileState::Unreadable: return Outcome::Unreadable;
-    case FileState::Missing: return Outcome::Missing;
-    case FileState::Stopped: return Outcome::Interrupted;
-    }
-    return Outcome::Unreadable;
 }
 
 void PrintLine(const Verifier &verifier, const std::string &name, const char *result)
@@ -51,7 +38,7 @@ void ReleasePreparedFile(PreparedFile *prepared)
     CloseFileToCheck(&prepared->file);
 }
 
-Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const std::string &digest,
+FileVerdict JudgeFile(const Verifier &verifier, const std::string &name, const std::string &digest,
                       ZelkoProgressMethod method, void *object, PreparedFile *prepared)
 {
     PreparedFile own;
@@ -59,12 +46,12 @@ Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const s
         PrepareFile(name, &own);
         prepared = &own;
     }
-    Verdict verdict;
+    FileVerdict verdict;
     verdict.reason = prepared->reason;
     FileCheck check;
     if (!prepared->named) {
         if (prepared->missing)
-            verdict.outcome = Outcome::Missing;
+            verdict.state = FileState::Missing;
     } else {
         check.libraryName = std::move(prepared->libraryName);
         check.checkMD5 = verifier.checkMD5;
@@ -72,46 +59,44 @@ Verdict DecideOutcome(const Verifier &verifier, const std::string &name, const s
         check.method = method;
         check.object = object;
         check.stopRequested = StopOnInterrupt;
-        const FileVerdict fileVerdict = CheckOpenedFile(check, &prepared->file);
-        verdict.outcome = OutcomeOf(fileVerdict.state);
-        verdict.reason = fileVerdict.reason;
+        verdict = CheckOpenedFile(check, &prepared->file);
     }
     if (prepared == &own)
         CloseFileToCheck(&own.file);
-    if (verdict.outcome == Outcome::Missing && !verifier.ignoreMissing)
-        verdict.outcome = Outcome::Unreadable;
+    if (verdict.state == FileState::Missing && !verifier.ignoreMissing)
+        verdict.state = FileState::Unreadable;
     return verdict;
 }
 
-void ReportOutcome(const Verifier &verifier, const std::string &name, const Verdict &verdict)
+void ReportVerdict(const Verifier &verifier, const std::string &name, const FileVerdict &verdict)
 {
-    switch (verdict.outcome) {
-    case Outcome::Ok:
+    switch (verdict.state) {
+    case FileState::Matches:
         if (!verifier.quiet)
             PrintLine(verifier, name, "OK");
         break;
-    case Outcome::Failed:
+    case FileState::DoesNotMatch:
         PrintLine(verifier, name, "FAILED");
         break;
-    case Outcome::Unreadable:
+    case FileState::Unreadable:
         Report(QuotedName(name) + ": " + verdict.reason);
         PrintLine(verifier, name, "FAILED open or read");
         break;
-    case Outcome::Missing:
+    case FileState::Missing:
         break;
-    case Outcome::Interrupted:
+    case FileState::Stopped:
         PrintLine(verifier, name, "interrupted");
         break;
     }
 }
 
-Outcome VerifyFile(const Verifier &verifier, const std::string &name, const std::string &digest)
+FileState CheckNamedFile(const Verifier &verifier, const std::string &name, const std::string &digest)
 {
     ProgressBar bar;
     StartProgressBar(&bar, verifier.drawProgress, name, verifier.drawProgress ? FileSizeOf(name) : 0,
                      TerminalColumns());
-    const Verdict verdict = DecideOutcome(verifier, name, digest, OnBarProgress, &bar);
+    const FileVerdict verdict = JudgeFile(verifier, name, digest, OnBarProgress, &bar);
     EraseProgressBar(&bar);
-    ReportOutcome(verifier, name, verdict);
-    return verdict.outcome;
+    ReportVerdict(verifier, name, verdict);
+    return verdict.state;
 }

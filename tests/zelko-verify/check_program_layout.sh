@@ -6,7 +6,7 @@
 # a manifest that asks for common controls 6, per-monitor DPI awareness, long
 # paths and the UTF-8 code page, and an icon of its own in every size
 # Windows shows (the first group icon, which Explorer takes).
-# Usage: tests/gui/check_program_layout.sh ZELKO-VERIFY.EXE WINDRES VERSION
+# Usage: tests/zelko-verify/check_program_layout.sh ZELKO-VERIFY.EXE WINDRES VERSION
 set -euo pipefail
 [ "$#" -eq 3 ] || { echo "usage: $0 ZELKO-VERIFY.EXE WINDRES VERSION" >&2; exit 2; }
 program=$1 windres=$2 version=$3

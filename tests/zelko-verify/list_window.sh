@@ -7,14 +7,18 @@
 #              open for writing, one behind a path of more than 260
 #              characters: every row's result against md5sum -c on the same
 #              list, the counts, the verdict in words and in red, the bad
-#              rows first on the screen; Ctrl+C and the context menu copy a
-#              row's name and result
+#              rows first on the screen, the first in view; Ctrl+C and the
+#              context menu copy a row's name, result and expected digest;
+#              the Name header sorts by name, twice the other way
 #   bom        a folder whose one list starts with a byte-order mark and has
 #              CRLF lines: zelko-verify FOLDER opens it, all OK, in green;
 #              the program's icon in the title bar; Browse opens another list
+#   partial    one file downloaded of the six that MD5SUMS names: the file
+#              present is OK, green, first; the others not in this folder,
+#              hidden and shown again with Alt+S
 #   choice     which window a path opens: a list known by its content, a
 #              text file that is no list, FILE.md5 holding a digest alone,
-#              a folder with two lists
+#              a folder with two lists, offered in the Open dialog
 #   cancelled  16 files of 24 MiB through paced-ZELKO.dll, cancelled part-way:
 #              idle and "Cancelled after ..." within a second, every running
 #              call returned at its next progress call, the rest cancelled
@@ -26,7 +30,7 @@
 #              and the rows half as large again
 # Screenshots are kept in OUTPUT; docs/zelko-verify-list.png is
 # many-window.png.
-# Usage: tests/gui/list_window.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT
+# Usage: tests/zelko-verify/list_window.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT
 set -euo pipefail
 [ "$#" -eq 5 ] ||
   { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT" >&2; exit 2; }
@@ -67,18 +71,6 @@ logged_rows() { grep '^row ' "$log" | cut -d' ' -f2- | cut -f1 | sort; }
 
 # The program's window by its title, once visible.
 window_titled() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1; }
-
-# press_in_box KEY: KEY on the message box that the program shows.
-press_in_box() {
-  local box= deadline=$(($(now_ms) + 20000))
-  until box=$(window_titled '^ZELKO Verify$') && [ -n "$box" ] || [ "$(now_ms)" -ge "$deadline" ]; do
-    sleep 0.05
-  done
-  [ -n "$box" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$box")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  xdotool key "$1"
-}
 
 close_with_esc() {
   xdotool key Escape
@@ -162,7 +154,7 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
     fail "many: '$totals', not '$expected_totals'"
   fi
   verdict=$(grep '^verdict ' "$log" | tail -1)
-  if [ "$verdict" = "verdict 3 of 300 files do not match, 2 could not be read, 4 are missing" ]; then
+  if [ "$verdict" = "verdict 3 of 300 files do not match, 2 could not be read, 4 are not in this folder" ]; then
     pass "many: $verdict"
   else
     fail "many: $verdict"
@@ -174,20 +166,22 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
     fail "many: reasons" "$(grep '^row could-not-be-read' "$log")"
   fi
   # On the screen: the verdict in red; the rows sorted, the 3 that do not
-  # match first (red), then the 2 unreadable and the 4 missing (amber), then
-  # OK (green).
+  # match first (red), then the 2 unreadable (amber), then OK (green); the
+  # 4 not in the folder come last.
   shows_sorted_rows() {
     local row
     at_least "$(share "$1" verdict "$mismatch_red")" 0.02 || return 1
     for row in 0 1 2; do at_least "$(row_share "$1" "$row" "$mismatch_red")" 0.003 || return 1; done
-    for row in 3 4 5 6 7 8; do at_least "$(row_share "$1" "$row" "$unreadable_amber")" 0.003 || return 1; done
-    for row in 9 10; do
+    for row in 3 4; do at_least "$(row_share "$1" "$row" "$unreadable_amber")" 0.003 || return 1; done
+    for row in 5 6; do
       at_least "$(row_share "$1" "$row" "$verified_green")" 0.0003 || return 1
       at_most "$(row_share "$1" "$row" "$mismatch_red")" 0 || return 1
     done
   }
+  if grep -qx 'shows-row 0' "$log"; then pass "many: at the end the first failure is in view"
+  else fail "many: the first failure was not scrolled into view"; fi
   if shot_until many 5000 shows_sorted_rows; then
-    pass "many: on the screen the verdict is red and the rows go mismatch, unreadable and missing, OK"
+    pass "many: on the screen the verdict is red and the rows go mismatch, unreadable, OK"
   else
     fail "many: the screenshot shows otherwise"
   fi
@@ -195,8 +189,9 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
   # the row's menu, whose C copies it again.
   xdotool key Home ctrl+c
   first=$(grep '^row does-not-match ' "$log" | head -1 | cut -d' ' -f3-)
-  if wait_for "$log" "^copied .*: Does not match$" 5 && grep -q '^copied ' "$log" &&
-     grep '^copied ' "$log" | head -1 | grep -qF "copied $first: Does not match"; then
+  first_digest=$(grep -F -- "$first" "$release/MD5SUMS" | grep -oE '[0-9a-f]{32}' | head -1)
+  if wait_for "$log" "^copied .*: Does not match \(expected MD5 [0-9a-f]{32}\)$" 5 &&
+     grep '^copied ' "$log" | head -1 | grep -qxF "copied $first: Does not match (expected MD5 $first_digest)"; then
     pass "many: Ctrl+C copies '$(grep '^copied ' "$log" | head -1 | cut -d' ' -f2-)'"
   else
     fail "many: Ctrl+C did not copy the first row" "$(grep '^copied ' "$log" || true)"
@@ -209,6 +204,22 @@ if wait_for "$log" '^totals ' 60 && wait_for "$log" '^state idle$' 5; then
   else
     fail "many: the context menu did not copy the row"
   fi
+  # The Name header sorts by name, a second click the other way, with the
+  # arrow on the header.
+  read -r left top _ _ <<< "${rect[files]}"
+  xdotool mousemove $((left + 40)) $((top + 10)) click 1
+  if wait_for "$log" '^sorted name ascending first a+/' 5; then
+    sleep 0.6 # past the double-click time, or the two clicks are one double click
+    xdotool click 1
+    if wait_for "$log" '^sorted name descending first Übersicht 2024.pdf$' 5 && shot many-by-name; then
+      pass "many: the Name header sorts by name, and a second click reverses"
+    else
+      fail "many: a second click on Name" "$(grep '^sorted' "$log" || true)"
+    fi
+  else
+    fail "many: a click on the Name header did not sort by name" "$(grep '^sorted' "$log" || true)"
+  fi
+  point_at verdict
 else
   fail "many: the run did not finish"
 fi
@@ -246,7 +257,7 @@ if [ -n "$chooser" ]; then
   xdotool type --delay 5 "$(windows_path "$release/MD5SUMS")"
   xdotool key Return
   # held.iso is no longer held, so only the folder could not be read.
-  if wait_for "$log" '^verdict 3 of 300 files do not match, 1 could not be read, 4 are missing$' 30; then
+  if wait_for "$log" '^verdict 3 of 300 files do not match, 1 could not be read, 4 are not in this folder$' 30; then
     pass "bom: Browse opens another list in the window"
   else fail "bom: the list chosen with Browse was not verified"; fi
 else
@@ -254,6 +265,30 @@ else
 fi
 point_at verdict
 close_with_esc bom
+
+# --- partial: one download of the six files its list names ----------------
+partial="$files/partial"
+mkdir "$partial"
+for i in 1 2 3 4 5 6; do head -c 2000 /dev/urandom > "$partial/disc-$i.iso"; done
+(cd "$partial" && md5sum disc-*.iso > MD5SUMS && rm disc-1.iso disc-2.iso disc-4.iso disc-5.iso disc-6.iso)
+open_window partial "$(windows_path "$partial/MD5SUMS")"
+if wait_for "$log" '^totals ' 30 &&
+   grep -qx 'verdict The file present is OK; 5 listed files are not in this folder' "$log" &&
+   read_rects && shot_until partial 5000 shows_green_verdict &&
+   at_least "$(row_share partial 0 "$verified_green")" 0.0003; then
+  pass "partial: the file present is OK, in green and first; 5 listed files are not in this folder"
+else
+  fail "partial:" "$(grep '^\(verdict\|totals\)' "$log" || true)"
+fi
+xdotool key alt+s
+if wait_for "$log" '^absent hidden rows 1$' 5; then
+  xdotool key alt+s
+  if wait_for "$log" '^absent shown rows 6$' 5; then pass "partial: Alt+S hides the files not in the folder, and shows them again"
+  else fail "partial: Alt+S again did not show the absent files"; fi
+else
+  fail "partial: Alt+S did not hide the absent files" "$(grep '^absent' "$log" || true)"
+fi
+close_with_esc partial
 
 # --- choice: which window a path opens ------------------------------------
 choice="$files/choice"
@@ -280,13 +315,27 @@ cp "$choice/setup.exe.md5" "$choice/other.md5"
 log="$out/choice-folder.log"
 ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$(windows_path "$choice")" > /dev/null 2>&1 &
 program_pid=$!
-status=0
-if wait_for "$log" '^refused$' 30 && press_in_box Return; then
-  wait "$program_pid" || status=$?
-  if [ "$status" -eq 1 ]; then pass "choice: a folder with two lists is refused in a message, status 1"
-  else fail "choice: a folder with two lists ended with status $status"; fi
+chooser=
+if wait_for "$log" '^choosing ' 30 && chooser=$(find_window '^Choose the check list to verify$' 30); then
+  # The Open dialog is in the folder: the name alone picks the list.
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool type --delay 5 setup.exe.md5
+  xdotool key Return
+  if wait_for "$log" "^expected $digest " 30 && wait_for "$log" '^ready$' 30; then
+    pass "choice: a folder with two lists offers them in the Open dialog; the one picked opens"
+    rect=()
+    while read -r _ name left top width height; do rect[$name]="$left $top $width $height"; done < <(grep '^control ' "$log")
+    rest_on=result
+    point_at result
+    close_with_esc choice-folder
+    rest_on=verdict
+  else
+    fail "choice: the list picked from the folder's did not open"
+    kill "$program_pid" 2> /dev/null || true
+  fi
 else
-  fail "choice: a folder with two lists was not refused"
+  fail "choice: a folder with two lists did not offer them"
   kill "$program_pid" 2> /dev/null || true
 fi
 

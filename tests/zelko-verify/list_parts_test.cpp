@@ -1,5 +1,5 @@
 // The list window's parts that need no window, tested under wine: reading
-// a check list, which window a path opens, and the words of the verdict.
+// a check list and which window a path opens.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/temp_folder_windows.h"
 #include "list_file.h"
-#include "list_verdict.h"
 #include "which_window.h"
 
 namespace {
@@ -20,41 +20,10 @@ const std::string Bom = "\xEF\xBB\xBF";
 // A folder of the test's own, with files written into it.
 class Folder : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        folder_ = std::wstring(temp) + L"zelko-list-test-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
-    }
-    void TearDown() override
-    {
-        for (auto path = made_.rbegin(); path != made_.rend(); ++path) {
-            if (!DeleteFileW(path->c_str()))
-                RemoveDirectoryW(path->c_str());
-        }
-        RemoveDirectoryW(folder_.c_str());
-    }
-    std::wstring Write(const std::wstring &name, const std::string &content)
-    {
-        const std::wstring path = folder_ + name;
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        EXPECT_NE(file, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-        CloseHandle(file);
-        made_.push_back(path);
-        return path;
-    }
-    std::wstring MakeFolder(const std::wstring &name)
-    {
-        const std::wstring path = folder_ + name;
-        EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
-        made_.push_back(path);
-        return path;
-    }
-    std::wstring folder_;
-    std::vector<std::wstring> made_;
+    std::wstring Write(const std::wstring &name, const std::string &content) { return temp_.Write(name, content); }
+    std::wstring MakeFolder(const std::wstring &name) { return temp_.MakeFolder(name); }
+    TempFolderWindows temp_;
+    const std::wstring folder_ = temp_.path();
 };
 
 struct Listed {
@@ -174,7 +143,8 @@ const ChoiceCase ChoiceCases[] = {
     {"QuotedListByName", {{L"MD5SUMS", A + "  setup.exe\n"}}, L"\"MD5SUMS\"", WindowKind::List, L"MD5SUMS"},
     {"FolderWithOneList", {{L"setup.exe", "x"}, {L"MD5SUMS", A + "  setup.exe\n"}}, L"", WindowKind::List, L"MD5SUMS"},
     {"FolderWithNoList", {{L"setup.exe", "x"}}, L"", WindowKind::Refused, nullptr},
-    {"FolderWithTwoLists", {{L"MD5SUMS", A + "  a\n"}, {L"b.md5", A + "  b\n"}}, L"", WindowKind::Refused, nullptr},
+    {"FolderWithTwoListsOffersThem", {{L"MD5SUMS", A + "  a\n"}, {L"b.md5", A + "  b\n"}}, L"", WindowKind::ChooseList,
+     L""},
 };
 
 class Choice : public Folder, public testing::WithParamInterface<ChoiceCase> {};
@@ -192,68 +162,12 @@ TEST_P(Choice, OpensTheRightWindow)
     if (GetParam().path != nullptr) {
         EXPECT_EQ(choice.path, folder_ + GetParam().path);
     } else {
-        EXPECT_NE(choice.message.find(GetParam().files.size() > 1 ? L"holds 2 check lists" : L"holds no check list"),
-                  std::wstring::npos)
+        EXPECT_NE(choice.message.find(L"holds no check list"), std::wstring::npos)
             << choice.message.c_str();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Choice, testing::ValuesIn(ChoiceCases),
                          [](const testing::TestParamInfo<ChoiceCase> &info) { return std::string(info.param.name); });
-
-struct VerdictCase {
-    const char *name;
-    ListCounts counts; // files, ok, doNotMatch, couldNotBeRead, missing, cancelled
-    const wchar_t *text;
-    Outcome look;
-};
-
-ListCounts Counts(size_t files, size_t ok, size_t doNotMatch, size_t couldNotBeRead, size_t missing, size_t cancelled)
-{
-    ListCounts counts;
-    counts.files = files;
-    counts.ok = ok;
-    counts.doNotMatch = doNotMatch;
-    counts.couldNotBeRead = couldNotBeRead;
-    counts.missing = missing;
-    counts.cancelled = cancelled;
-    return counts;
-}
-
-const VerdictCase VerdictCases[] = {
-    {"AllOk", Counts(12, 12, 0, 0, 0, 0), L"All 12 files are OK", Outcome::Verified},
-    {"TheOneFileOk", Counts(1, 1, 0, 0, 0, 0), L"The file is OK", Outcome::Verified},
-    {"TwoDoNotMatch", Counts(12, 10, 2, 0, 0, 0), L"2 of 12 files do not match", Outcome::DoesNotMatch},
-    {"OneDoesNotMatch", Counts(12, 11, 1, 0, 0, 0), L"1 of 12 files does not match", Outcome::DoesNotMatch},
-    {"TheOneFileDoesNotMatch", Counts(1, 0, 1, 0, 0, 0), L"1 of 1 file does not match", Outcome::DoesNotMatch},
-    {"MismatchFirstThenTheOthers", Counts(300, 291, 3, 2, 4, 0),
-     L"3 of 300 files do not match, 2 could not be read, 4 are missing", Outcome::DoesNotMatch},
-    {"UnreadableAndMissing", Counts(12, 8, 0, 1, 3, 0), L"1 of 12 files could not be read, 3 are missing",
-     Outcome::CouldNotBeRead},
-    {"OneMissing", Counts(12, 11, 0, 0, 1, 0), L"1 of 12 files is missing", Outcome::CouldNotBeRead},
-    {"CancelledWithProblems", Counts(300, 182, 2, 0, 1, 115),
-     L"Cancelled after 185 of 300 files: 2 do not match, 1 is missing", Outcome::Cancelled},
-    {"CancelledBeforeAny", Counts(3, 0, 0, 0, 0, 3), L"Cancelled after 0 of 3 files", Outcome::Cancelled},
-    {"NoFile", Counts(0, 0, 0, 0, 0, 0), L"The list names no file to verify", Outcome::CouldNotBeRead},
-};
-
-class Verdict : public testing::TestWithParam<VerdictCase> {};
-
-TEST_P(Verdict, ReadsAtAGlance)
-{
-    const ListVerdict verdict = VerdictOf(GetParam().counts);
-    EXPECT_EQ(verdict.text, GetParam().text);
-    EXPECT_EQ(verdict.look, GetParam().look);
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, Verdict, testing::ValuesIn(VerdictCases),
-                         [](const testing::TestParamInfo<VerdictCase> &info) { return std::string(info.param.name); });
-
-TEST(ImproperLines, AreCountedInWords)
-{
-    EXPECT_EQ(ImproperLinesText(0), L"");
-    EXPECT_EQ(ImproperLinesText(1), L"1 line of the list is improperly formatted and was skipped");
-    EXPECT_EQ(ImproperLinesText(2), L"2 lines of the list are improperly formatted and were skipped");
-}
 
 } // namespace

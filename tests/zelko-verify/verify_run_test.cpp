@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include "lib/temp_folder_windows.h"
 #include "text_windows.h"
 #include "verify_run.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -49,10 +51,7 @@ protected:
         run_.window = window_;
         run_.checkMD5 = FakeCheckMD5;
         // An empty file that the worker opens before its call.
-        wchar_t folder[MAX_PATH];
-        ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
-        ASSERT_NE(GetTempFileNameW(folder, L"zv", 0, file_), 0u);
-        Name(file_);
+        Name(folder_.Write(L"empty", "").c_str());
         run_.expected = "9e107d9d372bb6826bd81d3542a419d6";
     }
     void Name(const wchar_t *path)
@@ -69,7 +68,6 @@ protected:
             CloseHandle(run_.thread);
         }
         DestroyWindow(window_);
-        DeleteFileW(file_);
     }
     // Takes every queued message of the run; true when WM_RUN_DONE was one.
     bool Drain(int *progressMessages)
@@ -88,7 +86,7 @@ protected:
         return done;
     }
     HWND window_ = nullptr;
-    wchar_t file_[MAX_PATH] = L"";
+    TempFolderWindows folder_;
     ::Run run_; // testing::Test has a Run of its own
 };
 
@@ -101,7 +99,7 @@ TEST_F(Worker, LeavesAtMostOneProgressMessageQueuedWhenTheWindowIsBusy)
     EXPECT_TRUE(Drain(&progressMessages));
     EXPECT_EQ(progressMessages, 1);
     EXPECT_EQ(TakeProgress(&run_), 1000);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::Verified);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Matches);
 }
 
 TEST_F(Worker, PostsNoMoreOftenThanTheIntervalWhenTheWindowKeepsUp)
@@ -130,7 +128,7 @@ TEST_F(Worker, CancelStopsTheRunAtTheNextProgressCall)
     EXPECT_GE(standIn.stoppedAt, reachedWhenCancelled);
     EXPECT_LE(standIn.stoppedAt, reachedWhenCancelled + 1);
     EXPECT_EQ(run_.verdict.state, FileState::Stopped);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::Cancelled);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Stopped);
 }
 
 struct Ending {
@@ -138,22 +136,22 @@ struct Ending {
     int calls;      // 0: the file was never opened
     bool answer;    // CheckMD5's answer after its calls
     bool fileReads; // the file exists and reads to its end (else it is missing)
-    Outcome outcome;
+    FileState state;
 };
 
 const Ending Endings[] = {
-    {"DigestsEqual", 1000, true, true, Outcome::Verified},
-    {"DigestsDiffer", 1000, false, true, Outcome::DoesNotMatch},
-    {"EmptyFileMatches", 1, true, true, Outcome::Verified},
-    {"EmptyFileDiffers", 1, false, true, Outcome::DoesNotMatch},
-    {"NeverOpened", 0, false, false, Outcome::CouldNotBeRead},
+    {"DigestsEqual", 1000, true, true, FileState::Matches},
+    {"DigestsDiffer", 1000, false, true, FileState::DoesNotMatch},
+    {"EmptyFileMatches", 1, true, true, FileState::Matches},
+    {"EmptyFileDiffers", 1, false, true, FileState::DoesNotMatch},
+    {"NeverOpened", 0, false, false, FileState::Missing},
     // The library's progress reaches 1000 even when reads fail part-way.
-    {"ReadFailedThoughProgressEnded", 1000, false, false, Outcome::CouldNotBeRead},
+    {"ReadFailedThoughProgressEnded", 1000, false, false, FileState::Missing},
 };
 
 class RunEnding : public Worker, public testing::WithParamInterface<Ending> {};
 
-TEST_P(RunEnding, DecidesTheOutcome)
+TEST_P(RunEnding, DecidesTheState)
 {
     standIn.calls = GetParam().calls;
     standIn.answer = GetParam().answer;
@@ -161,7 +159,7 @@ TEST_P(RunEnding, DecidesTheOutcome)
         Name(L"C:\\nowhere\\file");
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(DecideOutcome(&run_), GetParam().outcome);
+    EXPECT_EQ(StateOfRun(&run_), GetParam().state);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunEnding, testing::ValuesIn(Endings),
@@ -181,7 +179,7 @@ TEST_F(Worker, ARunCutShortWithoutCancelCouldNotBeRead)
     run_.expected = "d41d8cd98f00b204e9800998ecf8427e"; // the empty file's
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::CouldNotBeRead);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Unreadable);
 }
 
 TEST_F(Worker, ANameThatCannotReachTheLibraryIsNotPassedToIt)
@@ -191,7 +189,7 @@ TEST_F(Worker, ANameThatCannotReachTheLibraryIsNotPassedToIt)
     ASSERT_TRUE(StartRun(&run_));
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
     EXPECT_EQ(run_.perMille, -1);
-    EXPECT_EQ(DecideOutcome(&run_), Outcome::CouldNotBeRead);
+    EXPECT_EQ(StateOfRun(&run_), FileState::Unreadable);
 }
 
 } // namespace

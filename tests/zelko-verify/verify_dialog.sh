@@ -28,6 +28,11 @@
 #                digest box each takes the verdict and the bar away
 #   pasted       "MD5 (tool.exe) = ..." typed in the digest box verifies; a
 #                SHA-256 digest is refused with its name
+#   whole-paste  pastes of several lines with Ctrl+V: a Get-FileHash block,
+#                a list whose line for the file counts, two digests refused
+#   computed     no digest: the file's own MD5, as md5sum computes it
+#   disagree     two lists beside the file that disagree: both shown, the
+#                person picks one
 #   folder       a folder named as the file: "is a folder, not a file"
 #   quoted       a path in quotes (Explorer's "Copy as path"), typed and on
 #                the command line: Tab alone fills the digest from its list
@@ -36,7 +41,7 @@
 #   no-library   a library that cannot be loaded: the system's reason
 # Screenshots are kept in OUTPUT; docs/ has two of them, cropped to the
 # window (cancelled-running-window.png and verified-window.png).
-# Usage: tests/gui/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
+# Usage: tests/zelko-verify/verify_dialog.sh WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT" >&2; exit 2; }
 runner=$(realpath "$1")
@@ -173,6 +178,13 @@ xdotool type --delay 5 "$good_digest"
 xdotool key Return
 check_result unreadable could-not-be-read "$unreadable_amber"
 if grep -q '^progress' "$log"; then fail "unreadable: progress for a missing file"; else pass "unreadable: no progress"; fi
+# The system's words for a missing folder, not md5sum's.
+detail=$(grep '^detail ' "$log" | tail -1)
+if [[ "$detail" == "detail Expected MD5: $good_digest "?* ]] && [[ "$detail" != *"No such file or directory"* ]]; then
+  pass "unreadable: in the system's words: ${detail#detail Expected MD5: $good_digest }"
+else
+  fail "unreadable: $detail"
+fi
 close_with_esc unreadable
 
 # names: CheckMD5 takes the name in the active code page, UTF-8 here.
@@ -262,15 +274,6 @@ else
 fi
 
 # What the log says after the line it had when mark_log ran.
-log_mark=0
-mark_log() { log_mark=$(wc -l < "$log"); }
-wait_for_new() {
-  local deadline=$(($(now_ms) + $2 * 1000))
-  until tail -n +$((log_mark + 1)) "$log" 2> /dev/null | grep -qE "$1"; do
-    [ "$(now_ms)" -lt "$deadline" ] || return 1
-    sleep 0.02
-  done
-}
 # Nothing of a run on the screen: the bar empty, the result line blank, the
 # title the program's name alone.
 shows_nothing() {
@@ -355,6 +358,100 @@ else
 fi
 point_at result
 close_with_esc pasted
+
+# whole-paste: text of several lines on the clipboard (xclip, which wine
+# reads), pasted into the digest box with Ctrl+V: PowerShell's Get-FileHash
+# block, which starts with a blank line; a list in which one line names the
+# file; a snippet with two different digests, refused with both shown.
+tool_digest=$(md5sum < tool.exe | cut -c1-32)
+other_digest=$(md5sum < setup.exe.md5 | cut -c1-32)
+# paste TEXT: TEXT on the clipboard, then the box emptied and Ctrl+V. wine takes the X clipboard in a moment after it
+# changes, and a paste before that finds it empty until the next change:
+# nothing the window logs says when wine is done, so this waits 2 s.
+paste() {
+  printf '%s' "$1" | xclip -selection clipboard
+  sleep 2
+  mark_log
+  click expected
+  xdotool key End shift+Home BackSpace ctrl+v
+  wait_for_new '^pasted ' 5
+}
+open_window whole-paste "$(windows_path "$files/tool.exe")"
+printf -v hash_block '\r\nAlgorithm       Hash                                                                   Path\r\n%s\r\n%s\r\n\r\n\r\n' \
+  '---------       ----                                                                   ----' \
+  "MD5             ${tool_digest^^}                                       $(windows_path "$files/tool.exe")"
+if paste "$hash_block" && xdotool key Return && wait_for_new '^result verified$' 30; then
+  pass "whole-paste: Get-FileHash's block, blank first line and all, verifies"
+else
+  fail "whole-paste: Get-FileHash's block" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
+fi
+if paste "$(printf '%s  setup.exe\n%s  tool.exe\n%s *notes.txt\n' "$other_digest" "$tool_digest" "$other_digest")" &&
+   xdotool key Return && wait_for_new '^result verified$' 30; then
+  pass "whole-paste: of a pasted md5sum list, the line for tool.exe gives its digest"
+else
+  fail "whole-paste: a pasted list" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
+fi
+if paste "$(printf 'tool.exe\nMD5: %s\nMD5 (old): %s\n' "$tool_digest" "$other_digest")" &&
+   wait_for_new "^detail This text holds more than one MD5 digest \\($tool_digest, $other_digest\\)" 5 &&
+   ! tail -n +$((log_mark + 1)) "$log" | grep -q '^state running$'; then
+  pass "whole-paste: two different digests are refused, both shown"
+else
+  fail "whole-paste: two digests" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(detail\|result\|pasted\)' || true)"
+fi
+point_at result
+close_with_esc whole-paste
+
+# computed: no digest at all; Enter computes the file's own MD5 (against
+# md5sum's), shown in the box that can be copied.
+open_window computed "$(windows_path "$files/tool.exe")"
+xdotool key Return
+if wait_for "$log" '^result computed$' 30 && grep -qx "actual $tool_digest" "$log" && wait_for "$log" '^state idle$' 5; then
+  pass "computed: with no digest the file's own MD5 is shown, md5sum's"
+  shot computed
+else
+  fail "computed:" "$(grep '^\(result\|actual\|detail\)' "$log" || true)"
+fi
+close_with_esc computed
+
+# disagree: an old and a new list beside the file give it different
+# digests. Neither is taken: the window names each list with its digest,
+# and the person picks one from the menu under the box, by its number.
+mkdir two-lists
+cp setup.exe two-lists/
+(cd two-lists && md5sum setup.exe > old.md5 && echo "$other_digest  setup.exe" > new.md5)
+log="$out/disagree.log"
+ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$(windows_path "$files/two-lists/setup.exe")" \
+  > /dev/null 2> "$out/disagree.err" &
+program_pid=$!
+if wait_for "$log" '^disagree ' 60 && wait_for "$log" '^ready$' 30; then
+  read -r _ name1 digest1 name2 digest2 <<< "$(grep '^disagree ' "$log")"
+  pick=1
+  [ "$digest1" = "$good_digest" ] || pick=2
+  if [ "$(printf '%s %s\n' "$name1" "$digest1" "$name2" "$digest2" | sort)" = \
+       "$(printf '%s %s\n' new.md5 "$other_digest" old.md5 "$good_digest")" ] &&
+     ! grep -q '^expected ' "$log"; then
+    pass "disagree: both lists named with their digests, and neither taken"
+  else
+    fail "disagree:" "$(grep '^\(disagree\|expected\)' "$log" || true)"
+  fi
+  # Keys go to the window under the pointer: the menu, under the box.
+  rect=()
+  while read -r _ name left top width height; do rect[$name]="$left $top $width $height"; done < <(grep '^control ' "$log")
+  read -r left top width height <<< "${rect[expected]}"
+  xdotool mousemove $((left + 30)) $((top + height + 8))
+  xdotool key "$pick"
+  if wait_for "$log" "^expected $good_digest .*old.md5\$" 10 && wait_for "$log" '^looked-up$' 10; then
+    point_at result
+    xdotool key Return
+    check_result disagree verified "$verified_green"
+  else
+    fail "disagree: the digest picked from old.md5 was not taken"
+  fi
+  close_with_esc disagree
+else
+  fail "disagree: the lists' disagreement was not shown"
+  kill "$program_pid" 2> /dev/null || true
+fi
 
 # folder: CheckMD5 would only answer false. Typed into the file box: on the
 # command line a folder opens the list window with its one list.
