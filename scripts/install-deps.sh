@@ -17,7 +17,7 @@ packages=(
   valgrind coreutils time util-linux bsdutils bc
   # file: the Debian packages' stripping reads each installed file's type.
   lld llvm pkgconf dpkg-dev file zip unzip lintian man-db python3
-  xvfb xdotool imagemagick fonts-wine
+  xvfb xdotool xclip imagemagick fonts-wine
   # strace injects read errors into the tool and md5sum alike; python3 runs
   # the differential fuzzer of zelko-check.
   strace python3

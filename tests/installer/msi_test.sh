@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ZELKO's MSI package of one processor, built here by installer/make_msi.sh
 # and installed with wine's msiexec in a fresh wine prefix of the test's own,
-# on a virtual screen (tests/gui/virtual_screen.sh):
+# on a virtual screen (tests/zelko-verify/virtual_screen.sh):
 #   tables          msiinfo: name, version, maker, icon, the processor's
 #                   UpgradeCode (fixed for good), a ProductCode per version
 #   reproducible    two builds, a second apart, give the same bytes
@@ -70,7 +70,7 @@ menus_off="mscoree,mshtml=;winemenubuilder.exe=d"
 WINEPREFIX=$out/wineprefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=$menus_off wineboot -i > "$out/wineboot.log" 2>&1
 WINEPREFIX=$out/wineprefix wineserver -w
 program=
-. "$source/tests/gui/virtual_screen.sh"
+. "$source/tests/zelko-verify/virtual_screen.sh"
 export WINEDLLOVERRIDES=$menus_off
 user=$(id -un)
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'

@@ -1,1 +1,0 @@
-../zelko-verify/virtual_screen.sh
