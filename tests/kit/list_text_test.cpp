@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct ListTextCase {
     std::string text;
     std::vector<std::string> lines;
 };
+
+// By its name: GoogleTest would otherwise print the record's bytes, padding
+// and all, which memcheck rightly calls uninitialised.
+void PrintTo(const ListTextCase &listCase, std::ostream *out) { *out << listCase.name; }
 
 const ListTextCase ListTextCases[] = {
     {"Empty", "", {}},
