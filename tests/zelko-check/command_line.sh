@@ -2,7 +2,7 @@
 # zelko-check with one FILE and DIGEST, its usage errors, and where it
 # departs from md5sum -c on purpose: what it prints and the exit status that
 # scripts see.
-# Usage: tests/tool/command_line.sh TOOL [TOOL-ARGUMENT...]
+# Usage: tests/zelko-check/command_line.sh TOOL [TOOL-ARGUMENT...]
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
 printf 'abc' > abc

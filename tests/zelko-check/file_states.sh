@@ -4,7 +4,7 @@
 # anything opens them; a file that grows or loses its name while the
 # library reads it, and reads that fail once or always, beside md5sum
 # under the same injected faults.
-# Usage: tests/tool/file_states.sh RACE-SHIM TOOL   (a native build; the
+# Usage: tests/zelko-check/file_states.sh RACE-SHIM TOOL   (a native build; the
 #   shim is race_during_read.so)
 set -euo pipefail
 shim=$(realpath "$1"); shift
