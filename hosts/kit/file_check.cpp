@@ -91,35 +91,22 @@ FileVerdict ExplainFalseAnswer(const FileCheck &check, const HeldFile &file)
 
 } // namespace
 
-void OpenFileToCheck(const std::string &libraryName, FileToCheck *file)
-{
-    file->opened = OpenHeldFile(libraryName, &file->file, &file->reason);
-}
-
-void CloseFileToCheck(FileToCheck *file)
-{
-    if (file->opened == HeldOpen::Opened)
-        CloseHeldFile(file->file);
-    file->opened = HeldOpen::Refused;
-}
-
-FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file)
+FileVerdict CheckFile(const FileCheck &check)
 {
     FileVerdict verdict;
-    switch (file->opened) {
+    HeldFile file;
+    switch (OpenHeldFile(check.libraryName, &file, &verdict.reason)) {
     case HeldOpen::Missing:
         verdict.state = FileState::Missing;
-        verdict.reason = file->reason;
         return verdict;
     case HeldOpen::Refused:
         verdict.state = FileState::Unreadable;
-        verdict.reason = file->reason;
         return verdict;
     case HeldOpen::Opened:
         break;
     }
     if (check.size != nullptr)
-        *check.size = HeldFileSize(file->file);
+        *check.size = HeldFileSize(file);
 
     CallProgress call{&check, false};
     const bool matches = check.checkMD5(check.libraryName.c_str(), check.expected.c_str(), OnCallProgress, &call);
@@ -128,15 +115,7 @@ FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file)
     else if (matches)
         verdict.state = FileState::Matches;
     else
-        verdict = ExplainFalseAnswer(check, file->file);
-    return verdict;
-}
-
-FileVerdict CheckFile(const FileCheck &check)
-{
-    FileToCheck file;
-    OpenFileToCheck(check.libraryName, &file);
-    const FileVerdict verdict = CheckOpenedFile(check, &file);
-    CloseFileToCheck(&file);
+        verdict = ExplainFalseAnswer(check, file);
+    CloseHeldFile(file);
     return verdict;
 }

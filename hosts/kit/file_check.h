@@ -48,24 +48,8 @@ struct FileCheck {
     void (*readProgress)(void *object, int32_t perMille) = nullptr;
 };
 
-// The file held for a check, opened by OpenFileToCheck ahead of it.
-struct FileToCheck {
-    HeldOpen opened = HeldOpen::Refused;
-    HeldFile file{};
-    std::string reason; // why it could not be opened
-};
-
-// CheckFile in three steps, so that a host may open files ahead of their
-// checks on another thread. The file stays held until CloseFileToCheck, on
-// the thread that opened it; CheckOpenedFile checks it on any thread that
-// shares that thread's descriptors, or on any at all where
-// HeldFilesReachOtherThreads.
-void OpenFileToCheck(const std::string &libraryName, FileToCheck *file);
-FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file);
-void CloseFileToCheck(FileToCheck *file);
-
-// Opens and checks. All of these are safe to call on several threads at
-// once, each on a file of its own.
+// Opens, checks and lets go of the file. Safe to call on several threads
+// at once, each on a file of its own.
 FileVerdict CheckFile(const FileCheck &check);
 
 // The reason given when the library could not read what the host read to

@@ -16,10 +16,6 @@ struct HeldFile {
     intptr_t holder; // POSIX: the thread in whose descriptor table it is
 };
 
-// Whether a thread that keeps its descriptors apart from the others' can
-// still size and read a file that another thread holds; that one closes it.
-bool HeldFilesReachOtherThreads();
-
 enum class HeldOpen { Opened, Missing, Refused };
 
 // Opens the file that CheckMD5 opens under `libraryName`; Missing or

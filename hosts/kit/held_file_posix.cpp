@@ -48,11 +48,6 @@ bool HoldsByPath()
 
 } // namespace
 
-bool HeldFilesReachOtherThreads()
-{
-    return HoldsByPath();
-}
-
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
     const bool byPath = HoldsByPath();

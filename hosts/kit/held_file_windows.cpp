@@ -29,11 +29,6 @@ std::wstring LiteralName(const std::string &libraryName)
 
 } // namespace
 
-bool HeldFilesReachOtherThreads()
-{
-    return true; // a process has one handle table
-}
-
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
     const std::wstring literal = LiteralName(libraryName);

@@ -26,10 +26,6 @@ OutputClose CloseStandardOutput(std::string *reason);
 bool StandardErrorIsTerminal();
 int TerminalColumns();
 
-// How many files a run of `jobs` threads may hold open ahead of their turn
-// (0: none), within what the process may open.
-unsigned FilesToOpenAhead(unsigned jobs);
-
 // After this, Ctrl-C no longer ends the process; it sets a flag instead,
 // and a read that it cuts short ends early.
 void CatchInterrupt();

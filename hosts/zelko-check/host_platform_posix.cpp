@@ -11,7 +11,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wchar.h>
@@ -180,24 +179,6 @@ int TerminalColumns()
     if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return 80;
-}
-
-unsigned FilesToOpenAhead(unsigned jobs)
-{
-    // A held file is a path descriptor, which keeps no one from anything:
-    // a hundred or so keep well ahead of the worker, and the reader, which
-    // opens them in turns of half as many, seldom wakes. At most half of
-    // what the process may open beyond the standard streams, the lists and
-    // the two files of each job: those handed back wait a turn to be let go.
-    constexpr rlim_t MostAhead = 128;
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 0;
-    if (limit.rlim_cur == RLIM_INFINITY)
-        return MostAhead;
-    const rlim_t used = 16 + 2 * static_cast<rlim_t>(jobs);
-    const rlim_t spare = limit.rlim_cur > used ? (limit.rlim_cur - used) / 2 : 0;
-    return static_cast<unsigned>(spare < MostAhead ? spare : MostAhead);
 }
 
 void CatchInterrupt()

@@ -121,13 +121,6 @@ int TerminalColumns()
     return 80;
 }
 
-unsigned FilesToOpenAhead(unsigned)
-{
-    // A held file may be read by others but not written: held ahead of its
-    // turn it would keep writers out before its check began.
-    return 0;
-}
-
 void CatchInterrupt()
 {
     // CatchInterrupt is called on the thread that goes on to read the lists.

@@ -18,29 +18,13 @@ struct Verifier {
     bool ignoreMissing; // a missing file stays Missing, and nothing is printed
 };
 
-// A file opened for its check, by the host kit's rule, ahead of it.
-struct PreparedFile {
-    bool named = false;   // the library could open it under libraryName
-    bool missing = false; // not named: the name names no file at all
-    std::string libraryName, reason;
-    FileToCheck file;
-};
-
-// Opens the file named `name` ("-" for standard input) for JudgeFile.
-void PrepareFile(const std::string &name, PreparedFile *prepared);
-// Lets go of a prepared file, on the thread that prepared it.
-void ReleasePreparedFile(PreparedFile *prepared);
-
-// What became of the file named `name` against `digest` (a missing file is
-// Unreadable unless the verifier ignores missing files), opening
-// it first (and letting it go after) unless `prepared` (then the file
-// PrepareFile opened under that name, still held after) is given, on a
-// thread the host kit's CheckOpenedFile allows. The library's progress
-// calls reach `method` with `object` (none when method is null) until
+// What became of the file that `name` designates now ("-": standard
+// input) against `digest`; a missing file is Unreadable unless the
+// verifier ignores missing files. The library's progress calls reach `method` with `object` (none when method is null) until
 // Ctrl-C stops the run. Safe to call on several threads at once, each on a
 // file of its own.
 FileVerdict JudgeFile(const Verifier &verifier, const std::string &name, const std::string &digest,
-                      ZelkoProgressMethod method, void *object, PreparedFile *prepared = nullptr);
+                      ZelkoProgressMethod method, void *object);
 
 // Prints the verdict's lines as md5sum does.
 void ReportVerdict(const Verifier &verifier, const std::string &name, const FileVerdict &verdict);
