@@ -9,6 +9,10 @@
 // the library could not read what the host could, so the file could not be
 // read in full or changed while it was verified. A file that could be
 // opened before the call is never missing, whatever became of its name.
+// A process at its limit of open files is no reason for a FAILED: the
+// library is asked again without the held file, or once another check has
+// let its files go; only a check alone in the process that finds no
+// descriptor reports "Too many open files".
 #ifndef ZELKO_HOSTS_KIT_FILE_CHECK_H
 #define ZELKO_HOSTS_KIT_FILE_CHECK_H
 

@@ -75,6 +75,16 @@ HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequest
     }
 }
 
+bool HeldFileTookTheLastDescriptor(const HeldFile &)
+{
+    return false; // handles are limited only by memory
+}
+
+bool DescriptorsNearTheirLimit()
+{
+    return false;
+}
+
 void CloseHeldFile(const HeldFile &file)
 {
     CloseHandle(Handle(file));

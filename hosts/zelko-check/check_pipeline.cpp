@@ -2,6 +2,8 @@
 
 #include "host_platform.h"
 
+#include <system_error>
+
 namespace {
 
 // Entries read ahead of the oldest one not yet handed back: enough for the
@@ -36,10 +38,29 @@ CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgre
                              Delivered delivered, void *context)
     : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
       slots_(static_cast<Slot *>(::operator new(sizeof(Slot) * ReadAhead, std::align_val_t(alignof(Slot))))),
-      wakeAhead_(WakeAheadPerWorker * jobs)
+      jobs_(jobs), wakeAhead_(WakeAheadPerWorker * jobs)
 {
-    for (unsigned i = 0; i < jobs; i++)
-        workers_.emplace_back(&CheckPipeline::Work, this);
+}
+
+bool CheckPipeline::StartWorkers()
+{
+    // One per entry waiting, up to jobs_: a list of one file needs no
+    // thread at all, and no more threads than entries are made.
+    const uint64_t waiting = added_.load() - taken_.load();
+    while (!threadsRefused_ && workers_.size() < jobs_ && workers_.size() < waiting) {
+        try {
+            workers_.emplace_back(&CheckPipeline::Work, this);
+        } catch (const std::system_error &) {
+            threadsRefused_ = true; // those made do the work; with none, the reader
+        }
+    }
+    return !workers_.empty();
+}
+
+void CheckPipeline::CheckHere(uint64_t count)
+{
+    while (taken_.load() < count)
+        CheckEntry(taken_.fetch_add(1));
 }
 
 CheckPipeline::~CheckPipeline()
@@ -88,12 +109,18 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
     slot.entry = std::move(entry);
     slot.state.store(state);
     added_.store(number + 1);
+    // A second entry waiting: the reader may have more to read, and
+    // workers check while it does.
+    if (workers_.size() < jobs_ && number + 1 - taken_.load() >= 2)
+        StartWorkers();
     if (number + 1 >= taken_.load() + wakeAhead_)
         entryAdded_.Notify();
 }
 
 void CheckPipeline::Publish()
 {
+    if (!StartWorkers())
+        CheckHere(added_.load());
     entryAdded_.Notify();
 }
 
@@ -104,7 +131,11 @@ void CheckPipeline::Drain()
 
 void CheckPipeline::WaitUntilDelivered(uint64_t count)
 {
-    Publish();
+    if (workers_.empty()) {
+        CheckHere(count);
+        return;
+    }
+    entryAdded_.Notify();
     awaited_.store(count);
     entriesDelivered_.WaitUntil([this, count] { return delivered_.load() >= count; });
 }
@@ -119,22 +150,27 @@ void CheckPipeline::Work()
         entryAdded_.WaitUntil([this, number] { return added_.load() > number || closing_.load(); });
         if (added_.load() <= number)
             return;
-        // Until its state says it is back, the entry is this thread's alone.
-        Slot &slot = slots_[number % ReadAhead];
-        if (slot.state.load() != State::Queued)
-            continue; // a diagnostic, back from the start
-        PipelineEntry &entry = slot.entry;
-        if (InterruptRequested()) {
-            slot.state.store(State::NotStarted);
-        } else {
-            slot.state.store(State::Running);
-            FileProgress file{progress_, progress_->Begin(entry.name, entry.size)};
-            entry.verdict = JudgeFile(verifier_, entry.name, entry.digest, OnFileProgress, &file);
-            progress_->End(file.slot);
-            slot.state.store(State::Done);
-        }
-        DeliverReady();
+        CheckEntry(number);
     }
+}
+
+void CheckPipeline::CheckEntry(uint64_t number)
+{
+    // Until its state says it is back, the entry is this thread's alone.
+    Slot &slot = slots_[number % ReadAhead];
+    if (slot.state.load() != State::Queued)
+        return; // a diagnostic, back from the start
+    PipelineEntry &entry = slot.entry;
+    if (InterruptRequested()) {
+        slot.state.store(State::NotStarted);
+    } else {
+        slot.state.store(State::Running);
+        FileProgress file{progress_, progress_->Begin(entry.name, entry.size)};
+        entry.verdict = JudgeFile(verifier_, entry.name, entry.digest, OnFileProgress, &file);
+        progress_->End(file.slot);
+        slot.state.store(State::Done);
+    }
+    DeliverReady();
 }
 
 bool CheckPipeline::IsBack(uint64_t number) const

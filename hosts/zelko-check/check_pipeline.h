@@ -1,5 +1,6 @@
 // Verifies the files of check lists on up to N threads at once while the
-// lists are still being read, and hands every entry back in list order as
+// lists are still being read (on the reader's own thread where there is one
+// file, or where the system makes no thread), and hands every entry back in list order as
 // soon as all before it are back, so that the output is that of one file
 // after another. At most ReadAhead entries wait at any time.
 //
@@ -81,8 +82,9 @@ public:
     void AddMessage(const std::string &message);
     // Returns once every entry added so far has been handed back.
     void Drain();
-    // Lets every worker that waits for an entry added so far have it: the
-    // reader calls it before it may wait for more of a list.
+    // Lets workers have every entry added so far (or, where no thread can
+    // be made, checks them): the reader calls it before a read of a list
+    // that may wait.
     void Publish();
 
 private:
@@ -93,7 +95,10 @@ private:
         std::atomic<State> state{State::Queued};
     };
     void Add(PipelineEntry entry, State state);
+    bool StartWorkers();
     void Work();
+    void CheckEntry(uint64_t number);
+    void CheckHere(uint64_t count);
     void DeliverReady();
     bool IsBack(uint64_t number) const;
     void WaitUntilDelivered(uint64_t count);
@@ -106,6 +111,8 @@ private:
     // Room for ReadAhead slots, each made when the first entry reaches it,
     // so that a short list touches only the memory it uses.
     Slot *const slots_;
+    const unsigned jobs_;      // the most workers
+    bool threadsRefused_ = false; // the reader's: the system made no more
     const uint64_t wakeAhead_; // how far past taken_ the entries added reach before waiting workers wake
     // Each counter on a cache line of its own: the reader, the workers and
     // the deliverer each write one of them for every entry.

@@ -57,6 +57,8 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason);
 // with the reason on a read error.
 ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason);
 void CloseList(ListHandle list);
+// Whether a read of the list may wait for a writer (a pipe, a terminal).
+bool ListReadsMayWait(ListHandle list);
 // Once standard input has been read: false, with the reason, when it
 // cannot be closed.
 bool CloseStandardInput(std::string *reason);

@@ -319,6 +319,11 @@ void CloseList(ListHandle list)
         CloseHandle(handle);
 }
 
+bool ListReadsMayWait(ListHandle list)
+{
+    return GetFileType(reinterpret_cast<HANDLE>(list)) != FILE_TYPE_DISK;
+}
+
 bool CloseStandardInput(std::string *reason)
 {
     RemoveStandardInputCopy();

@@ -33,7 +33,10 @@ FileVerdict JudgeFile(const Verifier &verifier, const std::string &name, const s
     FileCheck check;
     bool missing = false;
     if (!LibraryFileName(name, &check.libraryName, &verdict.reason, &missing)) {
-        verdict.state = missing ? FileState::Missing : FileState::Unreadable;
+        // Ctrl-C while standard input was copied stops the file.
+        verdict.state = InterruptRequested() ? FileState::Stopped
+                        : missing             ? FileState::Missing
+                                              : FileState::Unreadable;
     } else {
         check.checkMD5 = verifier.checkMD5;
         check.expected = digest;
