@@ -12,8 +12,8 @@
 // when it takes the entry, so that the file judged is the one its name
 // designates at its turn, and keeps what it opens apart from the other
 // threads' (KeepFilesToThisThread).
-#ifndef ZELKO_TOOLS_CHECK_PIPELINE_H
-#define ZELKO_TOOLS_CHECK_PIPELINE_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_CHECK_PIPELINE_H
+#define ZELKO_HOSTS_ZELKO_CHECK_CHECK_PIPELINE_H
 
 #include <stdint.h>
 

@@ -1,8 +1,8 @@
 // What zelko-check needs of its system, one file per system: the program's
 // entry, the terminal, Ctrl-C, names, and reading lists. Text is UTF-8 on Windows and the locale's
 // bytes on POSIX systems.
-#ifndef ZELKO_TOOLS_HOST_PLATFORM_H
-#define ZELKO_TOOLS_HOST_PLATFORM_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_HOST_PLATFORM_H
+#define ZELKO_HOSTS_ZELKO_CHECK_HOST_PLATFORM_H
 
 #include <stddef.h>
 #include <stdint.h>

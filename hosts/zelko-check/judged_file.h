@@ -1,8 +1,8 @@
 // One listed file judged by the host kit's rule and reported in md5sum's
 // words: OK, FAILED (read to its end, and its digest differs), FAILED open
 // or read (with the reason), or interrupted (Ctrl-C).
-#ifndef ZELKO_CHECK_JUDGED_FILE_H
-#define ZELKO_CHECK_JUDGED_FILE_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_JUDGED_FILE_H
+#define ZELKO_HOSTS_ZELKO_CHECK_JUDGED_FILE_H
 
 #include <string>
 

@@ -173,8 +173,6 @@ int Apply(int key, const std::string &argument, Options *options, int *binary, b
 
 } // namespace
 
-const char ToolName[] = "zelko-check";
-
 int UsageError(const std::string &message)
 {
     Report(message + "\nTry '" + ToolName + " --help' for more information.");

@@ -1,7 +1,7 @@
 #include "output.h"
 
 #include "host_platform.h"
-#include "options.h"
+#include "program.h"
 
 namespace {
 
