@@ -26,8 +26,10 @@ else()
   set(header_component Development)
 endif()
 
-# Installed binaries carry no debug sections, with or without --strip.
-install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT ${tool_component})
+# Installed binaries carry no debug sections, with or without --strip. The
+# strip dates each Windows image it writes with SOURCE_DATE_EPOCH, where it
+# is set: 0, as the link dated the image.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)\nset(ENV{SOURCE_DATE_EPOCH} 0)" COMPONENT ${tool_component})
 install(FILES ${ZELKO_PUBLIC_INCLUDE}/zelko/zelko.h DESTINATION include/zelko COMPONENT ${header_component})
 install(TARGETS zelko-check RUNTIME DESTINATION bin COMPONENT ${tool_component})
 

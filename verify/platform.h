@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "release_on_unwind.h"
+
 // A file handle or descriptor; both systems use -1 for "none".
 typedef intptr_t PlatformFile;
 constexpr PlatformFile InvalidFile = -1;
@@ -49,11 +51,5 @@ uint32_t ReadPieceSize();
 // The read buffer, readable and writable; null on failure.
 void *AllocateReadBuffer(uint32_t size);
 void ReleaseReadBuffer(void *buffer, uint32_t size);
-
-// Runs body(context). Should an exception raised inside it (a structured
-// exception on Windows, a C++ exception elsewhere) unwind the stack past
-// this call, release(resources) runs during the unwinding and the exception
-// goes on unchanged: nothing is caught.
-void RunReleasingOnUnwind(void (*body)(void *), void *context, void (*release)(void *), void *resources);
 
 #endif

@@ -39,13 +39,15 @@ extern "C" EXCEPTION_DISPOSITION NTAPI ZelkoReleaseWhileUnwinding(EXCEPTION_RECO
 }
 
 // IMAGE_LOAD_CONFIG_DIRECTORY32 up to SEHandlerCount (0x48 bytes), all zero
-// but its size and the table of safe handlers: the RVA of the one handler.
+// but its size, the security cookie (stack_protection_windows.cpp) and the
+// table of safe handlers: the RVA of the one handler.
 __asm__(".section .rdata,\"dr\"\n"
         ".balign 4\n"
         ".globl __load_config_used\n"
         "__load_config_used:\n"
         "    .long 0x48\n"                             // Size
-        "    .fill 15, 4, 0\n"                         // TimeDateStamp to SecurityCookie
+        "    .fill 14, 4, 0\n"                         // TimeDateStamp to EditList
+        "    .long ___stack_chk_guard\n"               // SecurityCookie
         "    .long _ZelkoSafeExceptionHandlers\n"      // SEHandlerTable
         "    .long 1\n"                                // SEHandlerCount
         "_ZelkoSafeExceptionHandlers:\n"

@@ -1,0 +1,16 @@
+/* A C frame of the host's own with a cleanup (built with -fexceptions), as
+ * a C library between a C++ host and CheckMD5 may have: its cleanup and the
+ * library's both go through libgcc's C personality. */
+#include <zelko/zelko.h>
+
+static void MarkCleanedUp(int **cleanedUp)
+{
+    **cleanedUp = 1;
+}
+
+bool VerifyInCleanupFrame(const char *fileName, const char *expected, ZelkoProgressMethod method, void *object,
+                          int *cleanedUp)
+{
+    int *mark __attribute__((cleanup(MarkCleanedUp))) = cleanedUp;
+    return CheckMD5(fileName, expected, method, object);
+}
