@@ -17,7 +17,7 @@ enum Key {
 };
 
 // zelko-check's options, from which the parser and --help's list are
-// made. md5sum's own options come first, in the order it lists them, so
+// made. md5sum's own options come first, in the order of its parser, so
 // that the possibilities of an ambiguous abbreviation come in its order;
 // those that only write digests are refused and not shown.
 struct OptionEntry {
@@ -33,8 +33,8 @@ const OptionEntry OptionTable[] = {
     {"ignore-missing", 0, nullptr, IgnoreMissing, "don't fail or report status for missing files"},
     {"quiet", 0, nullptr, Quiet, "don't print OK for each file that is verified"},
     {"status", 0, nullptr, Status, "print nothing; the exit status tells the result"},
-    {"strict", 0, nullptr, Strict, "exit non-zero for improperly formatted list lines"},
     {"warn", 'w', nullptr, Warn, "warn about improperly formatted list lines"},
+    {"strict", 0, nullptr, Strict, "exit non-zero for improperly formatted list lines"},
     {"tag", 0, nullptr, Tag, nullptr},
     {"zero", 'z', nullptr, Zero, nullptr},
     {"binary", 'b', nullptr, Binary, nullptr},

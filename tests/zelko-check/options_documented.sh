@@ -29,6 +29,11 @@ expect_equal "completion offers numbers after -j" "1 2 " "$(completed zelko-chec
 expect_equal "completion offers numbers after --jobs=" "--jobs=1 --jobs=2 " "$(completed zelko-check --jobs=)"
 expect_equal "completion offers numbers after --jobs =" "1 2 " "$(completed zelko-check --jobs = '')"
 
+# "--=" is an abbreviation of every option: md5sum's come in its order.
+possibilities() { "$@" --= 2>&1 | sed -n "1s/.*possibilities: //p" | tr ' ' '\n'; }
+expect_equal "--= lists md5sum's options in md5sum's order, then the tool's own" "$(possibilities md5sum)" \
+  "$(possibilities "${tool[@]}" | grep -vxE "'--(jobs|progress|no-progress|library)'")"
+
 version=$("${tool[@]}" --version | sed -n '1s/.* //p')
 expect_success "the man page names version $version" grep -q "^\.TH ZELKO-CHECK 1 [0-9-]* \"ZELKO $version\"" "$man_page"
 if command -v mandoc > /dev/null; then
