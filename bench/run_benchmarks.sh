@@ -23,7 +23,10 @@
 #   6. a check list of 1,000,000 entries over 10,000 of those files, with the
 #      peak resident memory of each contestant;
 #   7. peak resident memory of the native host verifying the 1 GiB file,
-#      above the same host verifying an empty file.
+#      above the same host verifying an empty file;
+#   8. start-up: `zelko-check -c` of a list of one cached 4 KiB file, and
+#      `zelko-check --version`, against md5sum doing the same, in four times
+#      as many rounds (each run takes a few milliseconds).
 # Builds the native preset, and the Windows presets win32 and win64 where
 # their build folders are configured (`cmake --preset win32`); a Windows
 # preset that is not configured is skipped, and the run says so.
@@ -35,14 +38,14 @@
 #   --cpus LIST the processors to pin every run to (taskset -c LIST); by
 #               default the first 8 of those that this script may run on
 #   --parts NAMES  only these parts, comma-separated, of: engine, file (2 and
-#               the last), list (3), small (4 and 5), call, many
+#               the last), list (3), small (4 and 5), call, many, start
 set -euo pipefail
 usage() {
-  echo "usage: $0 [--quick] [--cpus LIST] [--parts engine,file,list,small,call,many] [ROUNDS]" \
+  echo "usage: $0 [--quick] [--cpus LIST] [--parts engine,file,list,small,call,many,start] [ROUNDS]" \
     "  (ROUNDS at least 11, or 3 with --quick)" >&2
   exit 2
 }
-all_parts=engine,file,list,small,call,many
+all_parts=engine,file,list,small,call,many,start
 parts=$all_parts
 quick=0
 cpus=
@@ -361,7 +364,7 @@ fi
 
 # The small files: as many as the largest count needs, 4 KiB each, listed
 # by md5sum with their full names.
-if wanted small || wanted call || wanted many; then
+if wanted small || wanted call || wanted many || wanted start; then
 small_dir="$root/$data/small"
 small_list="$root/$data/small.md5"
 small_most=${small_counts[-1]}
@@ -450,6 +453,38 @@ growth=$(awk -v c="$peak_column" '$1 == "file" && $3 == "zelko" { f[$2] = $c } $
               END { for (r in f) print f[r] - e[r] }' "$results" | sort -g)
 printf '  %d MiB file above an empty file: median %.0f KiB, largest %d KiB   target <= 3584 KiB (3.5 MiB)\n' \
   "$big_mib" "$(quartiles <<<"$growth" | cut -d' ' -f1)" "$(tail -n 1 <<<"$growth")"
+fi
+part_number=$((part_number + 1))
+
+if wanted start; then
+echo
+echo "== $part_number. Start-up: a list of one cached 4 KiB file, and --version"
+one="$root/$data/one.md5"
+head -n 1 "$small_list" > "$one"
+cut -c35- "$one" | xargs cat > /dev/null
+start() { # CONTESTANT ROUND
+  case $1 in
+    tool) measured start "$2" tool "${tool[@]}" -c "$one" ;;
+    tool-again) measured start "$2" tool-again "${tool[@]}" -c "$one" ;;
+    md5sum) measured start "$2" md5sum md5sum -c "$one" ;;
+    tool-version) measured start "$2" tool-version "$native/zelko-check" --version ;;
+    md5sum-version) measured start "$2" md5sum-version md5sum --version ;;
+  esac
+}
+start_rounds=$((4 * rounds))
+for round in $(seq "$start_rounds"); do
+  run_round start "$round" tool md5sum tool-again tool-version md5sum-version
+done
+rounds=$start_rounds time_header
+time_row start tool "zelko-check -c, one entry"
+time_row start tool-again "zelko-check -c, one entry, again"
+time_row start md5sum "md5sum -c, one entry"
+time_row start tool-version "zelko-check --version"
+time_row start md5sum-version "md5sum --version"
+echo "  time ratios, median of per-round ratios (peer's time over ours):"
+ratio_row "md5sum -c / zelko-check -c, one entry" start md5sum tool "$wall_column" "target >= 1.0"
+ratio_row "md5sum --version / zelko-check --version" start md5sum-version tool-version "$wall_column" "target >= 1.0"
+ratio_row "A/A: zelko-check -c again / zelko-check -c" start tool-again tool "$wall_column"
 fi
 echo
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

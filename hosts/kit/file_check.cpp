@@ -1,5 +1,8 @@
 #include "file_check.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "md5/md5.h"
 #include "verify/expected_digest.h"
 
@@ -89,54 +92,92 @@ FileVerdict ExplainFalseAnswer(const FileCheck &check, const HeldFile &file)
     return verdict;
 }
 
-} // namespace
-
-void OpenFileToCheck(const std::string &libraryName, FileToCheck *file)
+// The library's answer; *stopped when the host stopped the call.
+bool AskLibrary(const FileCheck &check, bool *stopped)
 {
-    file->opened = OpenHeldFile(libraryName, &file->file, &file->reason);
-}
-
-void CloseFileToCheck(FileToCheck *file)
-{
-    if (file->opened == HeldOpen::Opened)
-        CloseHeldFile(file->file);
-    file->opened = HeldOpen::Refused;
-}
-
-FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file)
-{
-    FileVerdict verdict;
-    switch (file->opened) {
-    case HeldOpen::Missing:
-        verdict.state = FileState::Missing;
-        verdict.reason = file->reason;
-        return verdict;
-    case HeldOpen::Refused:
-        verdict.state = FileState::Unreadable;
-        verdict.reason = file->reason;
-        return verdict;
-    case HeldOpen::Opened:
-        break;
-    }
-    if (check.size != nullptr)
-        *check.size = HeldFileSize(file->file);
-
     CallProgress call{&check, false};
     const bool matches = check.checkMD5(check.libraryName.c_str(), check.expected.c_str(), OnCallProgress, &call);
-    if (call.stopped)
+    *stopped = call.stopped;
+    return matches;
+}
+
+// Opens, checks and lets go of the file; *shortOfDescriptors when it could
+// not be read because the process was at its limit of open files.
+FileVerdict CheckOnce(const FileCheck &check, bool *shortOfDescriptors)
+{
+    FileVerdict verdict;
+    HeldFile file;
+    HeldOpen opened = OpenHeldFile(check.libraryName, &file, &verdict.reason);
+    if (opened == HeldOpen::Missing || opened == HeldOpen::Refused) {
+        verdict.state = opened == HeldOpen::Missing ? FileState::Missing : FileState::Unreadable;
+        return verdict;
+    }
+    bool held = opened == HeldOpen::Opened;
+    if (check.size != nullptr)
+        *check.size = held ? HeldFileSize(file) : -1;
+
+    bool stopped = false;
+    bool matches = AskLibrary(check, &stopped);
+    // A process at its limit of open files may have left the library no
+    // descriptor beside the held file: it is asked again without it.
+    if (held && !matches && !stopped && HeldFileTookTheLastDescriptor(file)) {
+        CloseHeldFile(file);
+        held = false;
+        matches = AskLibrary(check, &stopped);
+    }
+    if (stopped) {
         verdict.state = FileState::Stopped;
-    else if (matches)
+    } else if (matches) {
         verdict.state = FileState::Matches;
-    else
-        verdict = ExplainFalseAnswer(check, file->file);
+    } else if (!held && (opened = OpenHeldFile(check.libraryName, &file, &verdict.reason)) != HeldOpen::Opened) {
+        // Asked without holding the file, and it cannot be held now to tell
+        // why: the library could not read it either.
+        verdict.state = FileState::Unreadable;
+        *shortOfDescriptors = opened == HeldOpen::NoDescriptor;
+    } else {
+        held = true;
+        verdict = ExplainFalseAnswer(check, file);
+        // What the library could not read, the host read to the expected
+        // digest: with the process near its limit, the library may have
+        // found no descriptor that another thread had not taken.
+        *shortOfDescriptors = verdict.reason == ReadInFullOrChangedReason && DescriptorsNearTheirLimit();
+    }
+    if (held)
+        CloseHeldFile(file);
     return verdict;
 }
+
+// Checks under way in the process (not waiting to try again), and how many
+// have started and ended: a check that found the process at its limit of
+// open files while others held theirs waits for one of them to end, and
+// tries again.
+std::mutex checksLock;
+std::condition_variable checkEnded;
+unsigned checksHolding = 0;
+uint64_t checksStarted = 0, checksEnded = 0;
+
+} // namespace
 
 FileVerdict CheckFile(const FileCheck &check)
 {
-    FileToCheck file;
-    OpenFileToCheck(check.libraryName, &file);
-    const FileVerdict verdict = CheckOpenedFile(check, &file);
-    CloseFileToCheck(&file);
-    return verdict;
+    std::unique_lock<std::mutex> lock(checksLock);
+    for (;;) {
+        const uint64_t startedBefore = checksStarted++, endedBefore = checksEnded;
+        const bool othersHeld = checksHolding++ > 0;
+        lock.unlock();
+        bool shortOfDescriptors = false;
+        const FileVerdict verdict = CheckOnce(check, &shortOfDescriptors);
+        lock.lock();
+        checksHolding--;
+        // Short of descriptors with no other check under way from start to
+        // end, the process has none to spare: that is the answer.
+        const bool alone = !othersHeld && checksStarted == startedBefore + 1 && checksEnded == endedBefore;
+        if (!shortOfDescriptors || alone) {
+            checksEnded++;
+            checkEnded.notify_all();
+            return verdict;
+        }
+        const uint64_t ended = checksEnded;
+        checkEnded.wait(lock, [ended] { return checksEnded != ended || checksHolding == 0; });
+    }
 }

@@ -9,6 +9,10 @@
 // the library could not read what the host could, so the file could not be
 // read in full or changed while it was verified. A file that could be
 // opened before the call is never missing, whatever became of its name.
+// A process at its limit of open files is no reason for a FAILED: the
+// library is asked again without the held file, or once another check has
+// let its files go; only a check alone in the process that finds no
+// descriptor reports "Too many open files".
 #ifndef ZELKO_HOSTS_KIT_FILE_CHECK_H
 #define ZELKO_HOSTS_KIT_FILE_CHECK_H
 
@@ -48,24 +52,8 @@ struct FileCheck {
     void (*readProgress)(void *object, int32_t perMille) = nullptr;
 };
 
-// The file held for a check, opened by OpenFileToCheck ahead of it.
-struct FileToCheck {
-    HeldOpen opened = HeldOpen::Refused;
-    HeldFile file{};
-    std::string reason; // why it could not be opened
-};
-
-// CheckFile in three steps, so that a host may open files ahead of their
-// checks on another thread. The file stays held until CloseFileToCheck, on
-// the thread that opened it; CheckOpenedFile checks it on any thread that
-// shares that thread's descriptors, or on any at all where
-// HeldFilesReachOtherThreads.
-void OpenFileToCheck(const std::string &libraryName, FileToCheck *file);
-FileVerdict CheckOpenedFile(const FileCheck &check, FileToCheck *file);
-void CloseFileToCheck(FileToCheck *file);
-
-// Opens and checks. All of these are safe to call on several threads at
-// once, each on a file of its own.
+// Opens, checks and lets go of the file. Safe to call on several threads
+// at once, each on a file of its own.
 FileVerdict CheckFile(const FileCheck &check);
 
 // The reason given when the library could not read what the host read to

@@ -16,14 +16,11 @@ struct HeldFile {
     intptr_t holder; // POSIX: the thread in whose descriptor table it is
 };
 
-// Whether a thread that keeps its descriptors apart from the others' can
-// still size and read a file that another thread holds; that one closes it.
-bool HeldFilesReachOtherThreads();
-
-enum class HeldOpen { Opened, Missing, Refused };
+enum class HeldOpen { Opened, Missing, Refused, NoDescriptor };
 
 // Opens the file that CheckMD5 opens under `libraryName`; Missing or
-// Refused with the reason when it cannot be opened.
+// Refused with the reason when it cannot be opened, NoDescriptor (with the
+// reason) when the process is at its limit of open files.
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason);
 
 // The file's size, or -1 when the system does not tell it.
@@ -36,6 +33,14 @@ enum class HeldRead { Complete, Failed, Stopped };
 // the reason when a read fails.
 HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
                       const void *stopObject, std::string *reason);
+
+// Whether holding the file left the process no descriptor to open another
+// file with (POSIX: at its limit of open files).
+bool HeldFileTookTheLastDescriptor(const HeldFile &file);
+
+// Whether the process has few descriptors left to open files with (POSIX:
+// within a few of its limit of open files).
+bool DescriptorsNearTheirLimit();
 
 void CloseHeldFile(const HeldFile &file);
 

@@ -1,8 +1,10 @@
 #include "held_file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,11 +50,6 @@ bool HoldsByPath()
 
 } // namespace
 
-bool HeldFilesReachOtherThreads()
-{
-    return HoldsByPath();
-}
-
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
     const bool byPath = HoldsByPath();
@@ -71,6 +68,8 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
     if (fd < 0) {
         const int error = errno;
         *reason = strerror(error);
+        if (error == EMFILE || error == ENFILE)
+            return HeldOpen::NoDescriptor;
         return error == ENOENT ? HeldOpen::Missing : HeldOpen::Refused;
     }
     struct stat status;
@@ -137,6 +136,31 @@ HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequest
     if (fd != Descriptor(file))
         close(fd);
     return outcome;
+}
+
+bool HeldFileTookTheLastDescriptor(const HeldFile &file)
+{
+    const int copy = fcntl(Descriptor(file), F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0)
+        close(copy);
+    return copy < 0 && errno == EMFILE;
+}
+
+bool DescriptorsNearTheirLimit()
+{
+    // A few for each of the checks that may run at once.
+    constexpr rlim_t Margin = 32;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 4 * Margin)
+        return false;
+    DIR *folder = opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return true; // perhaps for want of a descriptor
+    rlim_t open = 0;
+    while (readdir(folder) != nullptr)
+        open++;
+    closedir(folder);
+    return open + Margin >= limit.rlim_cur;
 }
 
 void CloseHeldFile(const HeldFile &file)

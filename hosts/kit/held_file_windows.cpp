@@ -29,11 +29,6 @@ std::wstring LiteralName(const std::string &libraryName)
 
 } // namespace
 
-bool HeldFilesReachOtherThreads()
-{
-    return true; // a process has one handle table
-}
-
 HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::string *reason)
 {
     const std::wstring literal = LiteralName(libraryName);
@@ -78,6 +73,16 @@ HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequest
             return HeldRead::Complete;
         MD5Update(context, block.data(), got);
     }
+}
+
+bool HeldFileTookTheLastDescriptor(const HeldFile &)
+{
+    return false; // handles are limited only by memory
+}
+
+bool DescriptorsNearTheirLimit()
+{
+    return false;
 }
 
 void CloseHeldFile(const HeldFile &file)

@@ -1,7 +1,8 @@
 #include "check_pipeline.h"
 
-#include "held_file.h"
 #include "host_platform.h"
+
+#include <system_error>
 
 namespace {
 
@@ -37,11 +38,29 @@ CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgre
                              Delivered delivered, void *context)
     : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
       slots_(static_cast<Slot *>(::operator new(sizeof(Slot) * ReadAhead, std::align_val_t(alignof(Slot))))),
-      openAhead_(jobs == 1 && HeldFilesReachOtherThreads() ? FilesToOpenAhead(jobs) : 0),
-      wakeAhead_(WakeAheadPerWorker * jobs)
+      jobs_(jobs), wakeAhead_(WakeAheadPerWorker * jobs)
 {
-    for (unsigned i = 0; i < jobs; i++)
-        workers_.emplace_back(&CheckPipeline::Work, this);
+}
+
+bool CheckPipeline::StartWorkers()
+{
+    // One per entry waiting, up to jobs_: a list of one file needs no
+    // thread at all, and no more threads than entries are made.
+    const uint64_t waiting = added_.load() - taken_.load();
+    while (!threadsRefused_ && workers_.size() < jobs_ && workers_.size() < waiting) {
+        try {
+            workers_.emplace_back(&CheckPipeline::Work, this);
+        } catch (const std::system_error &) {
+            threadsRefused_ = true; // those made do the work; with none, the reader
+        }
+    }
+    return !workers_.empty();
+}
+
+void CheckPipeline::CheckHere(uint64_t count)
+{
+    while (taken_.load() < count)
+        CheckEntry(taken_.fetch_add(1));
 }
 
 CheckPipeline::~CheckPipeline()
@@ -50,7 +69,6 @@ CheckPipeline::~CheckPipeline()
     entryAdded_.Notify();
     for (std::thread &worker : workers_)
         worker.join();
-    ReleaseOpenedAhead(added_.load());
     const uint64_t made = added_.load() < ReadAhead ? added_.load() : ReadAhead;
     for (uint64_t number = 0; number < made; number++)
         slots_[number].~Slot();
@@ -68,7 +86,6 @@ void CheckPipeline::AddFile(const std::string &name, const std::string &digest)
         progress_->Expect(entry.size);
     }
     Add(std::move(entry), State::Queued);
-    OpenAhead();
 }
 
 void CheckPipeline::AddMessage(const std::string &message)
@@ -86,20 +103,24 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
         WaitUntilDelivered(number - ReadAhead + RefillSlots);
     // The slot's last entry has been handed back, or it has had none: no
     // other thread looks at it until the count below includes it.
-    ReleaseOpenedAhead(delivered_.load());
     if (number < ReadAhead)
         new (&slots_[number]) Slot;
     Slot &slot = slots_[number % ReadAhead];
     slot.entry = std::move(entry);
-    slot.opened.store(Opened::Unopened);
     slot.state.store(state);
     added_.store(number + 1);
+    // A second entry waiting: the reader may have more to read, and
+    // workers check while it does.
+    if (workers_.size() < jobs_ && number + 1 - taken_.load() >= 2)
+        StartWorkers();
     if (number + 1 >= taken_.load() + wakeAhead_)
         entryAdded_.Notify();
 }
 
 void CheckPipeline::Publish()
 {
+    if (!StartWorkers())
+        CheckHere(added_.load());
     entryAdded_.Notify();
 }
 
@@ -110,57 +131,13 @@ void CheckPipeline::Drain()
 
 void CheckPipeline::WaitUntilDelivered(uint64_t count)
 {
-    Publish();
+    if (workers_.empty()) {
+        CheckHere(count);
+        return;
+    }
+    entryAdded_.Notify();
     awaited_.store(count);
-    // While it waits, the reader keeps the next entries' files open ahead,
-    // woken once half of them have been taken.
-    while (OpenAhead(), delivered_.load() < count) {
-        if (openAhead_ != 0)
-            takenAwaited_.store(taken_.load() + (openAhead_ + 1) / 2);
-        entriesDelivered_.WaitUntil([this, count] {
-            return delivered_.load() >= count || taken_.load() >= takenAwaited_.load();
-        });
-    }
-    takenAwaited_.store(UINT64_MAX);
-}
-
-void CheckPipeline::OpenAhead()
-{
-    ReleaseOpenedAhead(delivered_.load());
-    const uint64_t next = taken_.load(), added = added_.load();
-    const uint64_t end = next + openAhead_ < added ? next + openAhead_ : added;
-    for (uint64_t number = openedUpTo_ > next ? openedUpTo_ : next; number < end; number++) {
-        Slot &slot = slots_[number % ReadAhead];
-        Opened unopened = Opened::Unopened;
-        if (slot.entry.isFile && slot.opened.compare_exchange_strong(unopened, Opened::Opening)) {
-            PrepareFile(slot.entry.name, &slot.entry.prepared);
-            slot.opened.store(Opened::Ahead);
-        }
-    }
-    if (end > openedUpTo_)
-        openedUpTo_ = end;
-}
-
-void CheckPipeline::ReleaseOpenedAhead(uint64_t end)
-{
-    if (openAhead_ == 0)
-        return; // nothing is opened ahead: no slot to look at for every entry
-    for (; releasedUpTo_ < end; releasedUpTo_++) {
-        Slot &slot = slots_[releasedUpTo_ % ReadAhead];
-        if (slot.entry.isFile && slot.opened.load() == Opened::Ahead)
-            ReleasePreparedFile(&slot.entry.prepared);
-    }
-}
-
-bool CheckPipeline::OpenedAhead(Slot &slot)
-{
-    Opened unopened = Opened::Unopened;
-    if (slot.opened.compare_exchange_strong(unopened, Opened::Opening))
-        return false;
-    // The reader is opening it, which takes no longer than an open.
-    while (slot.opened.load() != Opened::Ahead)
-        std::this_thread::yield();
-    return true;
+    entriesDelivered_.WaitUntil([this, count] { return delivered_.load() >= count; });
 }
 
 void CheckPipeline::Work()
@@ -170,29 +147,30 @@ void CheckPipeline::Work()
     KeepFilesToThisThread();
     for (;;) {
         const uint64_t number = taken_.fetch_add(1);
-        if (number + 1 >= takenAwaited_.load())
-            entriesDelivered_.Notify();
         entryAdded_.WaitUntil([this, number] { return added_.load() > number || closing_.load(); });
         if (added_.load() <= number)
             return;
-        // Until its state says it is back, the entry is this thread's alone.
-        Slot &slot = slots_[number % ReadAhead];
-        if (slot.state.load() != State::Queued)
-            continue; // a diagnostic, back from the start
-        const bool ahead = OpenedAhead(slot);
-        PipelineEntry &entry = slot.entry;
-        if (InterruptRequested()) {
-            slot.state.store(State::NotStarted);
-        } else {
-            slot.state.store(State::Running);
-            FileProgress file{progress_, progress_->Begin(entry.name, entry.size)};
-            entry.verdict = JudgeFile(verifier_, entry.name, entry.digest, OnFileProgress, &file,
-                                          ahead ? &entry.prepared : nullptr);
-            progress_->End(file.slot);
-            slot.state.store(State::Done);
-        }
-        DeliverReady();
+        CheckEntry(number);
     }
+}
+
+void CheckPipeline::CheckEntry(uint64_t number)
+{
+    // Until its state says it is back, the entry is this thread's alone.
+    Slot &slot = slots_[number % ReadAhead];
+    if (slot.state.load() != State::Queued)
+        return; // a diagnostic, back from the start
+    PipelineEntry &entry = slot.entry;
+    if (InterruptRequested()) {
+        slot.state.store(State::NotStarted);
+    } else {
+        slot.state.store(State::Running);
+        FileProgress file{progress_, progress_->Begin(entry.name, entry.size)};
+        entry.verdict = JudgeFile(verifier_, entry.name, entry.digest, OnFileProgress, &file);
+        progress_->End(file.slot);
+        slot.state.store(State::Done);
+    }
+    DeliverReady();
 }
 
 bool CheckPipeline::IsBack(uint64_t number) const

@@ -1,5 +1,6 @@
 // Verifies the files of check lists on up to N threads at once while the
-// lists are still being read, and hands every entry back in list order as
+// lists are still being read (on the reader's own thread where there is one
+// file, or where the system makes no thread), and hands every entry back in list order as
 // soon as all before it are back, so that the output is that of one file
 // after another. At most ReadAhead entries wait at any time.
 //
@@ -7,16 +8,12 @@
 // A worker takes the next number from one atomic counter; whichever thread
 // finds the oldest entry back hands back all that are ready. No thread
 // sleeps while there is work for it, so a list of small files costs no
-// hand-over between threads per file. With one worker, and where the
-// platform allows, the reader, idle once the list is read, also opens the
-// files of the next few entries ahead (their held files, by the host kit's
-// rule), so that the worker finds its file open and only checks it; the
-// reader lets those files go once their entries are back. Several workers
-// open their own files at once: the one reader would be a stage they all
-// wait on. Every worker keeps what it opens itself apart from the other
+// hand-over between threads per file. A worker opens an entry's file only
+// when it takes the entry, so that the file judged is the one its name
+// designates at its turn, and keeps what it opens apart from the other
 // threads' (KeepFilesToThisThread).
-#ifndef ZELKO_TOOLS_CHECK_PIPELINE_H
-#define ZELKO_TOOLS_CHECK_PIPELINE_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_CHECK_PIPELINE_H
+#define ZELKO_HOSTS_ZELKO_CHECK_CHECK_PIPELINE_H
 
 #include <stdint.h>
 
@@ -36,7 +33,6 @@ struct PipelineEntry {
     std::string name, digest; // a file's
     std::string message;      // a diagnostic's, to be reported in its place
     int64_t size = 0;
-    PreparedFile prepared; // when opened ahead
     FileVerdict verdict;
 };
 
@@ -86,25 +82,23 @@ public:
     void AddMessage(const std::string &message);
     // Returns once every entry added so far has been handed back.
     void Drain();
-    // Lets every worker that waits for an entry added so far have it: the
-    // reader calls it before it may wait for more of a list.
+    // Lets workers have every entry added so far (or, where no thread can
+    // be made, checks them): the reader calls it before a read of a list
+    // that may wait.
     void Publish();
 
 private:
     static constexpr size_t CacheLine = 64;
     enum class State { Queued, Running, Done, NotStarted };
-    // Whoever moves a file's entry from Unopened to Opening opens it.
-    enum class Opened { Unopened, Opening, Ahead };
     struct alignas(CacheLine) Slot {
         PipelineEntry entry;
         std::atomic<State> state{State::Queued};
-        std::atomic<Opened> opened{Opened::Unopened};
     };
     void Add(PipelineEntry entry, State state);
+    bool StartWorkers();
     void Work();
-    void OpenAhead();
-    void ReleaseOpenedAhead(uint64_t end);
-    bool OpenedAhead(Slot &slot);
+    void CheckEntry(uint64_t number);
+    void CheckHere(uint64_t count);
     void DeliverReady();
     bool IsBack(uint64_t number) const;
     void WaitUntilDelivered(uint64_t count);
@@ -117,10 +111,9 @@ private:
     // Room for ReadAhead slots, each made when the first entry reaches it,
     // so that a short list touches only the memory it uses.
     Slot *const slots_;
-    const uint64_t openAhead_;      // how many entries past the next one taken may be opened ahead
-    const uint64_t wakeAhead_;      // how far past taken_ the entries added reach before waiting workers wake
-    uint64_t openedUpTo_ = 0;       // the reader's: entries before it are opened or taken
-    uint64_t releasedUpTo_ = 0;     // the reader's: files opened ahead for entries before it are let go
+    const unsigned jobs_;      // the most workers
+    bool threadsRefused_ = false; // the reader's: the system made no more
+    const uint64_t wakeAhead_; // how far past taken_ the entries added reach before waiting workers wake
     // Each counter on a cache line of its own: the reader, the workers and
     // the deliverer each write one of them for every entry.
     alignas(CacheLine) std::atomic<uint64_t> added_{0}; // entries added; written by the reader
@@ -128,7 +121,6 @@ private:
     alignas(CacheLine) std::atomic<uint64_t> delivered_{0}; // entries handed back; written by the deliverer
     std::atomic<bool> delivering_{false};
     alignas(CacheLine) std::atomic<uint64_t> awaited_{0}; // what the reader waits for delivered_ to reach
-    std::atomic<uint64_t> takenAwaited_{UINT64_MAX};       // or for taken_ to reach, to open more ahead
     std::atomic<bool> closing_{false};
     WakeUp entryAdded_, entriesDelivered_;
     std::vector<std::thread> workers_;

@@ -1,8 +1,8 @@
 // What zelko-check needs of its system, one file per system: the program's
 // entry, the terminal, Ctrl-C, names, and reading lists. Text is UTF-8 on Windows and the locale's
 // bytes on POSIX systems.
-#ifndef ZELKO_TOOLS_HOST_PLATFORM_H
-#define ZELKO_TOOLS_HOST_PLATFORM_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_HOST_PLATFORM_H
+#define ZELKO_HOSTS_ZELKO_CHECK_HOST_PLATFORM_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -25,10 +25,6 @@ OutputClose CloseStandardOutput(std::string *reason);
 
 bool StandardErrorIsTerminal();
 int TerminalColumns();
-
-// How many files a run of `jobs` threads may hold open ahead of their turn
-// (0: none), within what the process may open.
-unsigned FilesToOpenAhead(unsigned jobs);
 
 // After this, Ctrl-C no longer ends the process; it sets a flag instead,
 // and a read that it cuts short ends early.
@@ -61,6 +57,8 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason);
 // with the reason on a read error.
 ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason);
 void CloseList(ListHandle list);
+// Whether a read of the list may wait for a writer (a pipe, a terminal).
+bool ListReadsMayWait(ListHandle list);
 // Once standard input has been read: false, with the reason, when it
 // cannot be closed.
 bool CloseStandardInput(std::string *reason);

@@ -3,6 +3,7 @@
 #include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <locale.h>
 #include <poll.h>
 #include <pthread.h>
@@ -11,7 +12,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wchar.h>
@@ -26,9 +26,13 @@ namespace {
 // safe for both.
 std::atomic<bool> interrupted(false);
 static_assert(std::atomic<bool>::is_always_lock_free, "usable in a signal handler");
-// The handler also writes a byte here, so that a wait for a list wakes
-// whichever thread the signal reached and however late in the wait it came.
-int interruptPipe[2] = {-1, -1};
+// A thread in a write of standard output or error that may wait (for a
+// reader of a pipe): Ctrl-C, which reaches the first thread alone, cuts
+// that write short with WakeSignal, which no thread blocks and whose
+// handler does nothing else.
+std::atomic<pid_t> writingThread(0);
+static_assert(std::atomic<pid_t>::is_always_lock_free, "usable in a signal handler");
+constexpr int WakeSignal = SIGURG;
 
 constexpr size_t ReadBlockSize = 1 << 16;
 
@@ -36,11 +40,13 @@ void OnInterrupt(int)
 {
     const int savedErrno = errno;
     interrupted.store(true);
-    if (interruptPipe[1] >= 0 && write(interruptPipe[1], "", 1) < 0) {
-        // Full already: the wait wakes all the same.
-    }
+    const pid_t writer = writingThread.load();
+    if (writer != 0 && writer != gettid())
+        tgkill(getpid(), writer, WakeSignal);
     errno = savedErrno;
 }
+
+void OnWake(int) {}
 
 // Descriptors 0 to 2 that were closed when the program started. Each is
 // held by /dev/null instead, so that no file the tool or the library
@@ -143,6 +149,18 @@ bool StandardInputFileName(std::string *fileName, std::string *reason)
     return true;
 }
 
+// After Ctrl-C only what goes out without waiting is written: a reader
+// that stopped reading must not keep the tool from its end. True, with
+// *count cut to what one write can take then, when fd takes some now.
+bool WritableAtOnce(int fd, size_t *count)
+{
+    pollfd ready = {fd, POLLOUT, 0};
+    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0)
+        return false;
+    *count = *count < PIPE_BUF ? *count : PIPE_BUF;
+    return true;
+}
+
 // Standard input is opened again by its name; only a regular file works.
 std::string SystemName(const std::string &path)
 {
@@ -182,24 +200,6 @@ int TerminalColumns()
     return 80;
 }
 
-unsigned FilesToOpenAhead(unsigned jobs)
-{
-    // A held file is a path descriptor, which keeps no one from anything:
-    // a hundred or so keep well ahead of the worker, and the reader, which
-    // opens them in turns of half as many, seldom wakes. At most half of
-    // what the process may open beyond the standard streams, the lists and
-    // the two files of each job: those handed back wait a turn to be let go.
-    constexpr rlim_t MostAhead = 128;
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 0;
-    if (limit.rlim_cur == RLIM_INFINITY)
-        return MostAhead;
-    const rlim_t used = 16 + 2 * static_cast<rlim_t>(jobs);
-    const rlim_t spare = limit.rlim_cur > used ? (limit.rlim_cur - used) / 2 : 0;
-    return static_cast<unsigned>(spare < MostAhead ? spare : MostAhead);
-}
-
 void CatchInterrupt()
 {
     // Started with Ctrl-C ignored (a shell's background job, nohup): it
@@ -207,14 +207,14 @@ void CatchInterrupt()
     struct sigaction previous;
     if (sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
         return;
-    if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        interruptPipe[0] = interruptPipe[1] = -1;
     // No SA_RESTART: a read of a file returns with EINTR instead of waiting
     // on.
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = OnWake;
+    sigaction(WakeSignal, &action, nullptr);
 }
 
 bool InterruptRequested()
@@ -303,10 +303,19 @@ ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reas
     }
     for (;;) {
         // Waits for the list or for Ctrl-C, whichever comes first: a signal
-        // that lands just before a blocking read would not cut it short.
-        pollfd waits[2] = {{static_cast<int>(list), POLLIN, 0}, {interruptPipe[0], POLLIN, 0}};
-        if (poll(waits, interruptPipe[0] >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) {
-            *reason = strerror(errno);
+        // that lands just before a blocking read would not cut it short, so
+        // it is held back until the wait lets it in. Ctrl-C reaches this
+        // thread, the first, alone (KeepInterruptFromThisThread).
+        sigset_t interrupt, previous;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
+        pollfd wait = {static_cast<int>(list), POLLIN, 0};
+        const int waited = InterruptRequested() ? 0 : ppoll(&wait, 1, nullptr, &previous);
+        const int error = errno;
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (waited < 0 && error != EINTR) {
+            *reason = strerror(error);
             return -1;
         }
         if (InterruptRequested())
@@ -329,6 +338,12 @@ void CloseList(ListHandle list)
         close(static_cast<int>(list));
 }
 
+bool ListReadsMayWait(ListHandle list)
+{
+    struct stat status;
+    return fstat(static_cast<int>(list), &status) != 0 || !S_ISREG(status.st_mode);
+}
+
 bool CloseStandardInput(std::string *reason)
 {
     ReleaseStandardInputCopy();
@@ -347,15 +362,22 @@ bool WriteText(Stream stream, const std::string &text)
     const int fd = stream == Stream::Output ? STDOUT_FILENO : STDERR_FILENO;
     if (closedAtStart[fd])
         return false;
-    for (size_t written = 0; written < text.size();) {
-        const ssize_t done = write(fd, text.data() + written, text.size() - written);
+    bool ok = true;
+    writingThread.store(gettid());
+    for (size_t written = 0; ok && written < text.size();) {
+        size_t count = text.size() - written;
+        if (InterruptRequested() && !WritableAtOnce(fd, &count)) {
+            ok = false;
+            break;
+        }
+        const ssize_t done = write(fd, text.data() + written, count);
         if (done < 0 && errno == EINTR)
             continue;
-        if (done <= 0)
-            return false;
-        written += static_cast<size_t>(done);
+        ok = done > 0;
+        written += ok ? static_cast<size_t>(done) : 0;
     }
-    return true;
+    writingThread.store(0);
+    return ok;
 }
 
 OutputClose CloseStandardOutput(std::string *reason)

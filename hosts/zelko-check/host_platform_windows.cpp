@@ -121,13 +121,6 @@ int TerminalColumns()
     return 80;
 }
 
-unsigned FilesToOpenAhead(unsigned)
-{
-    // A held file may be read by others but not written: held ahead of its
-    // turn it would keep writers out before its check began.
-    return 0;
-}
-
 void CatchInterrupt()
 {
     // CatchInterrupt is called on the thread that goes on to read the lists.
@@ -324,6 +317,11 @@ void CloseList(ListHandle list)
     const HANDLE handle = reinterpret_cast<HANDLE>(list);
     if (handle != GetStdHandle(STD_INPUT_HANDLE))
         CloseHandle(handle);
+}
+
+bool ListReadsMayWait(ListHandle list)
+{
+    return GetFileType(reinterpret_cast<HANDLE>(list)) != FILE_TYPE_DISK;
 }
 
 bool CloseStandardInput(std::string *reason)

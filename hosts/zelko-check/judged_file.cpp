@@ -26,43 +26,25 @@ void PrintLine(const Verifier &verifier, const std::string &name, const char *re
 
 } // namespace
 
-void PrepareFile(const std::string &name, PreparedFile *prepared)
-{
-    prepared->named = LibraryFileName(name, &prepared->libraryName, &prepared->reason, &prepared->missing);
-    if (prepared->named)
-        OpenFileToCheck(prepared->libraryName, &prepared->file);
-}
-
-void ReleasePreparedFile(PreparedFile *prepared)
-{
-    CloseFileToCheck(&prepared->file);
-}
-
 FileVerdict JudgeFile(const Verifier &verifier, const std::string &name, const std::string &digest,
-                      ZelkoProgressMethod method, void *object, PreparedFile *prepared)
+                      ZelkoProgressMethod method, void *object)
 {
-    PreparedFile own;
-    if (prepared == nullptr) {
-        PrepareFile(name, &own);
-        prepared = &own;
-    }
     FileVerdict verdict;
-    verdict.reason = prepared->reason;
     FileCheck check;
-    if (!prepared->named) {
-        if (prepared->missing)
-            verdict.state = FileState::Missing;
+    bool missing = false;
+    if (!LibraryFileName(name, &check.libraryName, &verdict.reason, &missing)) {
+        // Ctrl-C while standard input was copied stops the file.
+        verdict.state = InterruptRequested() ? FileState::Stopped
+                        : missing             ? FileState::Missing
+                                              : FileState::Unreadable;
     } else {
-        check.libraryName = std::move(prepared->libraryName);
         check.checkMD5 = verifier.checkMD5;
         check.expected = digest;
         check.method = method;
         check.object = object;
         check.stopRequested = StopOnInterrupt;
-        verdict = CheckOpenedFile(check, &prepared->file);
+        verdict = CheckFile(check);
     }
-    if (prepared == &own)
-        CloseFileToCheck(&own.file);
     if (verdict.state == FileState::Missing && !verifier.ignoreMissing)
         verdict.state = FileState::Unreadable;
     return verdict;

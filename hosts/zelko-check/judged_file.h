@@ -1,8 +1,8 @@
 // One listed file judged by the host kit's rule and reported in md5sum's
 // words: OK, FAILED (read to its end, and its digest differs), FAILED open
 // or read (with the reason), or interrupted (Ctrl-C).
-#ifndef ZELKO_CHECK_JUDGED_FILE_H
-#define ZELKO_CHECK_JUDGED_FILE_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_JUDGED_FILE_H
+#define ZELKO_HOSTS_ZELKO_CHECK_JUDGED_FILE_H
 
 #include <string>
 
@@ -18,29 +18,13 @@ struct Verifier {
     bool ignoreMissing; // a missing file stays Missing, and nothing is printed
 };
 
-// A file opened for its check, by the host kit's rule, ahead of it.
-struct PreparedFile {
-    bool named = false;   // the library could open it under libraryName
-    bool missing = false; // not named: the name names no file at all
-    std::string libraryName, reason;
-    FileToCheck file;
-};
-
-// Opens the file named `name` ("-" for standard input) for JudgeFile.
-void PrepareFile(const std::string &name, PreparedFile *prepared);
-// Lets go of a prepared file, on the thread that prepared it.
-void ReleasePreparedFile(PreparedFile *prepared);
-
-// What became of the file named `name` against `digest` (a missing file is
-// Unreadable unless the verifier ignores missing files), opening
-// it first (and letting it go after) unless `prepared` (then the file
-// PrepareFile opened under that name, still held after) is given, on a
-// thread the host kit's CheckOpenedFile allows. The library's progress
-// calls reach `method` with `object` (none when method is null) until
+// What became of the file that `name` designates now ("-": standard
+// input) against `digest`; a missing file is Unreadable unless the
+// verifier ignores missing files. The library's progress calls reach `method` with `object` (none when method is null) until
 // Ctrl-C stops the run. Safe to call on several threads at once, each on a
 // file of its own.
 FileVerdict JudgeFile(const Verifier &verifier, const std::string &name, const std::string &digest,
-                      ZelkoProgressMethod method, void *object, PreparedFile *prepared = nullptr);
+                      ZelkoProgressMethod method, void *object);
 
 // Prints the verdict's lines as md5sum does.
 void ReportVerdict(const Verifier &verifier, const std::string &name, const FileVerdict &verdict);

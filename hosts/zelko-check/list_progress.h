@@ -4,8 +4,8 @@
 //   3/10 files  150.0/800.0 MB  95.2 MB/s  0:07 left  installer.iso
 // The totals count the entries read so far, which is the whole list for any
 // but the longest lists.
-#ifndef ZELKO_TOOLS_LIST_PROGRESS_H
-#define ZELKO_TOOLS_LIST_PROGRESS_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_LIST_PROGRESS_H
+#define ZELKO_HOSTS_ZELKO_CHECK_LIST_PROGRESS_H
 
 #include <stdint.h>
 

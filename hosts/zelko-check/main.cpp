@@ -34,6 +34,7 @@ struct EntryCounts {
 // pipeline's workers get the entries added so far.
 struct ListSource {
     ListHandle list;
+    bool mayWait;
     CheckPipeline *pipeline;
     std::string reason; // md5sum gives none for a list it cannot read
 };
@@ -42,7 +43,8 @@ struct ListSource {
 ptrdiff_t ReadListBlock(void *object, char *buffer, size_t size)
 {
     ListSource *source = static_cast<ListSource *>(object);
-    source->pipeline->Publish();
+    if (source->mayWait)
+        source->pipeline->Publish();
     const ptrdiff_t got = ReadList(source->list, buffer, size, &source->reason);
     return got == 0 && InterruptRequested() ? -1 : got;
 }
@@ -112,14 +114,21 @@ int CheckList(CheckRun *run, const std::string &listName)
     run->readStandardInput |= fromStandardInput;
     ListHandle list;
     std::string reason;
-    if (!OpenList(listName, &list, &reason)) {
+    const bool opened = !InterruptRequested() && OpenList(listName, &list, &reason);
+    // Ctrl-C while a FIFO's writer was awaited ends the run, not the list.
+    if (InterruptRequested()) {
+        if (opened)
+            CloseList(list);
+        return ExitInterrupted;
+    }
+    if (!opened) {
         Report(shownName + ": " + reason);
         return ExitFailed;
     }
 
     run->delivery->counts = EntryCounts();
     EntryCounts &counts = run->delivery->counts;
-    ListSource source{list, run->pipeline, std::string()};
+    ListSource source{list, ListReadsMayWait(list), run->pipeline, std::string()};
     ListLines reader(ReadListBlock, &source);
     std::string line;
     for (uintmax_t lineNumber = 1; !InterruptRequested() && reader.Next(&line); lineNumber++) {

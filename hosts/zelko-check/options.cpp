@@ -16,28 +16,68 @@ enum Key {
     IgnoreMissing = 256, Quiet, Status, Strict, Tag, Progress, NoProgress, Library, Help, VersionKey,
 };
 
-struct LongOption {
+// zelko-check's options, from which the parser and --help's list are
+// made. md5sum's own options come first, in the order of its parser, so
+// that the possibilities of an ambiguous abbreviation come in its order;
+// those that only write digests are refused and not shown.
+struct OptionEntry {
     const char *name;
-    bool takesArgument;
+    char letter;            // the short form, or 0
+    const char *argument;   // its argument's name in --help, or null for none
     int key;
+    const char *help;       // lines of --help's text, or null when not shown
 };
 
-// md5sum's own options first, in its order, so that the possibilities of an
-// ambiguous abbreviation are listed as md5sum lists them.
-const LongOption LongOptions[] = {
-    {"check", false, Check},   {"ignore-missing", false, IgnoreMissing},
-    {"quiet", false, Quiet},   {"status", false, Status},
-    {"warn", false, Warn},     {"strict", false, Strict},
-    {"tag", false, Tag},       {"zero", false, Zero},
-    {"binary", false, Binary}, {"text", false, Text},
-    {"jobs", true, Jobs},
-    {"progress", false, Progress}, {"no-progress", false, NoProgress},
-    {"library", true, Library},
-    {"help", false, Help},     {"version", false, VersionKey},
+const OptionEntry OptionTable[] = {
+    {"check", 'c', nullptr, Check, "read digests and paths from the LISTs and check them"},
+    {"ignore-missing", 0, nullptr, IgnoreMissing, "don't fail or report status for missing files"},
+    {"quiet", 0, nullptr, Quiet, "don't print OK for each file that is verified"},
+    {"status", 0, nullptr, Status, "print nothing; the exit status tells the result"},
+    {"warn", 'w', nullptr, Warn, "warn about improperly formatted list lines"},
+    {"strict", 0, nullptr, Strict, "exit non-zero for improperly formatted list lines"},
+    {"tag", 0, nullptr, Tag, nullptr},
+    {"zero", 'z', nullptr, Zero, nullptr},
+    {"binary", 'b', nullptr, Binary, nullptr},
+    {"text", 't', nullptr, Text, nullptr},
+    {"jobs", 'j', "N", Jobs,
+     "verify up to N files at the same time (default: one per\n"
+     "processor it may run on, at most 8; -j 1 for a\n"
+     "spinning disk)"},
+    {"progress", 0, nullptr, Progress, "draw a progress bar on standard error"},
+    {"no-progress", 0, nullptr, NoProgress, "don't (the default when standard error is no terminal)"},
+    {"library", 0, "PATH", Library,
+     "the ZELKO library to use (default: the one installed\n"
+     "with this program)"},
+    {"help", 0, nullptr, Help, "show this help and exit"},
+    {"version", 0, nullptr, VersionKey, "show the version and exit"},
 };
-// A letter followed by ':' takes an argument.
-const char ShortOptions[] = "bcj:twz";
+constexpr int OptionCount = static_cast<int>(sizeof OptionTable / sizeof OptionTable[0]);
 constexpr unsigned MostJobs = 64;
+// Where --help's descriptions start.
+constexpr size_t HelpColumn = 23;
+
+// --help's list of options, one entry of the table after another.
+std::string OptionList()
+{
+    std::string list;
+    for (const OptionEntry &option : OptionTable) {
+        if (option.help == nullptr)
+            continue;
+        std::string line = option.letter != 0 ? std::string("  -") + option.letter + ", " : std::string(6, ' ');
+        line += std::string("--") + option.name;
+        if (option.argument != nullptr)
+            line += std::string(option.letter != 0 ? "=" : " ") + option.argument;
+        for (const char *text = option.help; *text != '\0';) {
+            const char *end = strchr(text, '\n');
+            const size_t length = end != nullptr ? static_cast<size_t>(end - text) : strlen(text);
+            line.resize(line.size() < HelpColumn ? HelpColumn : line.size() + 1, ' ');
+            list += line + std::string(text, length) + "\n";
+            line.clear();
+            text += length + (end != nullptr ? 1 : 0);
+        }
+    }
+    return list;
+}
 
 void PrintHelp()
 {
@@ -52,23 +92,9 @@ void PrintHelp()
            "md5sum and md5sum --tag write. Paths in a list are relative to the working\n"
            "directory. With no LIST, or when LIST is -, read standard input; a - in a\n"
            "LIST reads standard input on from where it stands.\n"
-           "\n"
-           "  -c, --check          read digests and paths from the LISTs and check them\n"
-           "      --ignore-missing don't fail or report status for missing files\n"
-           "      --quiet          don't print OK for each file that is verified\n"
-           "      --status         print nothing; the exit status tells the result\n"
-           "      --strict         exit non-zero for improperly formatted list lines\n"
-           "  -w, --warn           warn about improperly formatted list lines\n"
-           "  -j, --jobs=N         verify up to N files at the same time (default: one per\n"
-           "                       processor it may run on, at most 8; -j 1 for a\n"
-           "                       spinning disk)\n"
-           "      --progress       draw a progress bar on standard error\n"
-           "      --no-progress    don't (the default when standard error is no terminal)\n"
-           "      --library PATH   the ZELKO library to use (default: the one installed\n"
-           "                       with this program)\n"
-           "      --help           show this help and exit\n"
-           "      --version        show the version and exit\n"
-           "The last of --quiet, --status and --warn counts.\n"
+           "\n" +
+          OptionList() +
+          "The last of --quiet, --status and --warn counts.\n"
            "\n"
            "Unlike md5sum, devices and pipes (standard input among them) are reported as\n"
            "FAILED open or read: the library verifies files on disk only. A UTF-8\n"
@@ -84,8 +110,8 @@ void PrintHelp()
 int FindLongOption(const std::string &written, const std::string &name, std::string *message)
 {
     std::vector<int> matches;
-    for (int i = 0; i < static_cast<int>(sizeof LongOptions / sizeof LongOptions[0]); i++) {
-        const std::string candidate = LongOptions[i].name;
+    for (int i = 0; i < OptionCount; i++) {
+        const std::string candidate = OptionTable[i].name;
         if (candidate == name)
             return i;
         if (candidate.compare(0, name.size(), name) == 0)
@@ -98,9 +124,18 @@ int FindLongOption(const std::string &written, const std::string &name, std::str
     } else {
         *message = "option '" + written + "' is ambiguous; possibilities:";
         for (int i : matches)
-            *message += std::string(" '--") + LongOptions[i].name + "'";
+            *message += std::string(" '--") + OptionTable[i].name + "'";
     }
     return -1;
+}
+
+const OptionEntry *ShortOption(char letter)
+{
+    for (const OptionEntry &option : OptionTable) {
+        if (option.letter != 0 && option.letter == letter)
+            return &option;
+    }
+    return nullptr;
 }
 
 // Applies one option; -1 to go on, or the exit status.
@@ -138,8 +173,6 @@ int Apply(int key, const std::string &argument, Options *options, int *binary, b
 
 } // namespace
 
-const char ToolName[] = "zelko-check";
-
 int UsageError(const std::string &message)
 {
     Report(message + "\nTry '" + ToolName + " --help' for more information.");
@@ -175,13 +208,13 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
             const int found = FindLongOption(argument, name, &message);
             if (found < 0)
                 return UsageError(message);
-            const LongOption &option = LongOptions[found];
+            const OptionEntry &option = OptionTable[found];
             std::string value;
             if (equals != std::string::npos) {
-                if (!option.takesArgument)
+                if (option.argument == nullptr)
                     return UsageError(std::string("option '--") + option.name + "' doesn't allow an argument");
                 value = argument.substr(equals + 1);
-            } else if (option.takesArgument) {
+            } else if (option.argument != nullptr) {
                 if (i + 1 == arguments.size())
                     return UsageError(std::string("option '--") + option.name + "' requires an argument");
                 value = arguments[++i];
@@ -190,11 +223,11 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
         } else {
             for (size_t at = 1; at < argument.size() && status < 0; at++) {
                 const char letter = argument[at];
-                const char *known = letter == ':' ? nullptr : strchr(ShortOptions, letter);
+                const OptionEntry *known = ShortOption(letter);
                 if (known == nullptr)
                     return UsageError(std::string("invalid option -- '") + letter + "'");
                 std::string value;
-                if (known[1] == ':') {
+                if (known->argument != nullptr) {
                     // The rest of the cluster, or the next argument.
                     if (at + 1 < argument.size())
                         value = argument.substr(at + 1);
@@ -204,7 +237,7 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
                         return UsageError(std::string("option requires an argument -- '") + letter + "'");
                     at = argument.size();
                 }
-                status = Apply(letter, value, options, &binary, &tag, &zero);
+                status = Apply(known->key, value, options, &binary, &tag, &zero);
             }
         }
         if (status >= 0)

@@ -2,11 +2,13 @@
 // options by any unambiguous abbreviation, short options clustered, options
 // and operands in any order (with POSIXLY_CORRECT set, the first operand
 // ends the options), "--" ending the options.
-#ifndef ZELKO_TOOLS_OPTIONS_H
-#define ZELKO_TOOLS_OPTIONS_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_OPTIONS_H
+#define ZELKO_HOSTS_ZELKO_CHECK_OPTIONS_H
 
 #include <string>
 #include <vector>
+
+#include "program.h"
 
 struct Options {
     bool check = false;
@@ -27,8 +29,5 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options);
 
 // Prints the message and md5sum's hint; returns the status of a usage error.
 int UsageError(const std::string &message);
-
-constexpr int ExitOk = 0, ExitFailed = 1, ExitInterrupted = 130;
-extern const char ToolName[];
 
 #endif

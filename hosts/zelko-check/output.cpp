@@ -1,7 +1,7 @@
 #include "output.h"
 
 #include "host_platform.h"
-#include "options.h"
+#include "program.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ bool FinishStandardOutput()
     FlushOutput();
     std::string reason;
     const OutputClose closed = CloseStandardOutput(&reason);
-    if (!outputLost && closed != OutputClose::Failed)
+    // After Ctrl-C, output that could not go out at once is not missed.
+    if ((!outputLost || InterruptRequested()) && closed != OutputClose::Failed)
         return true;
     Report(closed == OutputClose::Closed ? "write error" : "write error: " + reason);
     return false;

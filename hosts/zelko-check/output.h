@@ -4,8 +4,8 @@
 // written in one go (a system call per line is a good part of the cost of a
 // small file); what is held goes out before anything goes to standard
 // error, and at the end.
-#ifndef ZELKO_TOOLS_OUTPUT_H
-#define ZELKO_TOOLS_OUTPUT_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_OUTPUT_H
+#define ZELKO_HOSTS_ZELKO_CHECK_OUTPUT_H
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // One line on standard error, redrawn in place while a file is verified and
 // erased when it is done, so that the OK and FAILED lines stay clean.
-#ifndef ZELKO_TOOLS_PROGRESS_BAR_H
-#define ZELKO_TOOLS_PROGRESS_BAR_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_PROGRESS_BAR_H
+#define ZELKO_HOSTS_ZELKO_CHECK_PROGRESS_BAR_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 // How md5sum shows names: on standard output, escaped only when a name
 // would break its line; in diagnostics, quoted for a shell where needed.
-#ifndef ZELKO_TOOLS_QUOTING_H
-#define ZELKO_TOOLS_QUOTING_H
+#ifndef ZELKO_HOSTS_ZELKO_CHECK_QUOTING_H
+#define ZELKO_HOSTS_ZELKO_CHECK_QUOTING_H
 
 #include <string>
 

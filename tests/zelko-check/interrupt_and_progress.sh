@@ -5,7 +5,7 @@
 # arriving on a pipe; with several files at once, results in list order
 # whatever order they finish in, one progress line for the list, and Ctrl-C
 # that stops every file in progress.
-# Usage: tests/tool/interrupt_and_progress.sh TOOL   (a native build: it needs signals and a terminal)
+# Usage: tests/zelko-check/interrupt_and_progress.sh TOOL   (a native build: it needs signals and a terminal)
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
 truncate -s 1G large

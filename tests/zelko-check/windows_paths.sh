@@ -5,9 +5,9 @@
 # opened by the command interpreter or handed over part read, the tool and its library in a folder
 # with a non-ASCII name, and the tool without its manifest, as a Windows
 # older than 10 1903 runs it.
-# Usage: tests/tool/windows_paths.sh HOLDER.exe STARTER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe
-#   HOLDER.exe: tests/tool/hold_for_writing_windows.c, STARTER.exe:
-#   tests/tool/start_with_input_windows.c, both built for Windows
+# Usage: tests/zelko-check/windows_paths.sh HOLDER.exe STARTER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe
+#   HOLDER.exe: tests/zelko-check/hold_for_writing_windows.c, STARTER.exe:
+#   tests/zelko-check/start_with_input_windows.c, both built for Windows
 set -euo pipefail
 [ "$#" -eq 5 ] || { echo "usage: $0 HOLDER.exe STARTER.exe NO-MANIFEST-TOOL.exe WINE-RUN TOOL.exe" >&2; exit 2; }
 holder=$(realpath "$1") starter=$(realpath "$2") without_manifest=$(realpath "$3")

@@ -2,7 +2,7 @@
 # zelko-check beside md5sum -c: for each case of the table, both run on the
 # same files, lists and options, and their standard output, standard error
 # (md5sum's name replaced by the tool's) and exit status must be equal.
-# Usage: tests/tool/compare_with_md5sum.sh TOOL [TOOL-ARGUMENT...]
+# Usage: tests/zelko-check/compare_with_md5sum.sh TOOL [TOOL-ARGUMENT...]
 #   e.g. build/native/zelko-check, or cmake/wine-run.sh build/win32/zelko-check.exe
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"

@@ -4,7 +4,7 @@
 # has to say and dies by SIGINT, so that a shell's loop around it stops as
 # it stops for md5sum; a SIGINT just before the wait for a piped list ends
 # that wait.
-# Usage: tests/tool/shell_signals.sh SHIM TOOL   (a native build; SHIM is
+# Usage: tests/zelko-check/shell_signals.sh SHIM TOOL   (a native build; SHIM is
 #   signal_before_wait.so)
 set -euo pipefail
 shim=$(realpath "$1"); shift

@@ -4,7 +4,7 @@
 # anything opens them; a file that grows or loses its name while the
 # library reads it, and reads that fail once or always, beside md5sum
 # under the same injected faults.
-# Usage: tests/tool/file_states.sh RACE-SHIM TOOL   (a native build; the
+# Usage: tests/zelko-check/file_states.sh RACE-SHIM TOOL   (a native build; the
 #   shim is race_during_read.so)
 set -euo pipefail
 shim=$(realpath "$1"); shift
@@ -51,9 +51,8 @@ raced() { # race, list, tool arguments...
 md5sum_of() { printf '%s  victim\n' "$(printf "$1" | md5sum | cut -c1-32)"; }
 md5sum_of 'content\n' > matching.md5
 md5sum_of 'other\n' > mismatching.md5
-# With one job the reader holds the files of the entries ahead of the
-# worker, which checks them on a thread of its own; the empty files before
-# the victim let the reader get to it first.
+# Entries before the victim: its check comes while the reader has the
+# whole list, as in a run of many files.
 : > empty
 printf '%s  empty\n%s  empty\n' "$e" "$e" > ahead.md5
 cat ahead.md5 matching.md5 > ahead-matching.md5

@@ -2,7 +2,7 @@
 # zelko-check with one FILE and DIGEST, its usage errors, and where it
 # departs from md5sum -c on purpose: what it prints and the exit status that
 # scripts see.
-# Usage: tests/tool/command_line.sh TOOL [TOOL-ARGUMENT...]
+# Usage: tests/zelko-check/command_line.sh TOOL [TOOL-ARGUMENT...]
 set -euo pipefail
 source "$(dirname "$0")/harness.sh"
 printf 'abc' > abc
@@ -63,17 +63,24 @@ if [ "$windows" = 0 ]; then
 fi
 
 # The default number of jobs counts the processors that the tool may run on,
-# at most 8. Its threads all exist once it opens its list, a FIFO that this
-# shell holds the other end of; beside the same run with -j 1, the count
-# leaves out threads of the runtime's own (a sanitizer's).
+# at most 8. Its threads all exist once more entries than that have come
+# from its list, a FIFO that this shell holds the other end of, and have
+# been checked; beside the same run with -j 1, the count leaves out threads
+# of the runtime's own (a sanitizer's).
 if [ "$windows" = 0 ]; then
+  : > empty
   threads_on() { # CPU list for taskset, the tool's options before -c
     local cpus=$1 pid threads
     shift
     mkfifo wait.fifo
-    taskset -c "$cpus" "${tool[@]}" "$@" -c wait.fifo > /dev/null 2>&1 &
+    taskset -c "$cpus" "${tool[@]}" "$@" -c wait.fifo > threads.out 2>&1 &
     pid=$!
     exec 3> wait.fifo
+    for _ in $(seq 16); do echo "$e  empty"; done >&3
+    for _ in $(seq 1000); do
+      [ "$(wc -l < threads.out)" -ge 16 ] && break
+      sleep 0.01
+    done
     threads=$(ls "/proc/$pid/task" | wc -l)
     exec 3>&-
     wait "$pid" || true
