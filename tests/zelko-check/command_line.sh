@@ -63,12 +63,15 @@ if [ "$windows" = 0 ]; then
 fi
 
 # The default number of jobs counts the processors that the tool may run on,
-# at most 8. Its threads all exist once more entries than that have come
-# from its list, a FIFO that this shell holds the other end of, and have
-# been checked; beside the same run with -j 1, the count leaves out threads
-# of the runtime's own (a sanitizer's).
+# at most 8. Workers start as entries wait for them, so each entry names a
+# file that takes a while to hash (32 MiB): all 16 entries of its list, a
+# FIFO that this shell holds the other end of, are waiting before the first
+# is done. Its threads are counted once every entry has been checked; beside
+# the same run with -j 1, the count leaves out threads of the runtime's own
+# (a sanitizer's).
 if [ "$windows" = 0 ]; then
-  : > empty
+  truncate -s 32M slow
+  slow_digest=$(md5sum < slow | cut -d' ' -f1)
   threads_on() { # CPU list for taskset, the tool's options before -c
     local cpus=$1 pid threads
     shift
@@ -76,7 +79,7 @@ if [ "$windows" = 0 ]; then
     taskset -c "$cpus" "${tool[@]}" "$@" -c wait.fifo > threads.out 2>&1 &
     pid=$!
     exec 3> wait.fifo
-    for _ in $(seq 16); do echo "$e  empty"; done >&3
+    for _ in $(seq 16); do echo "$slow_digest  slow"; done >&3
     for _ in $(seq 1000); do
       [ "$(wc -l < threads.out)" -ge 16 ] && break
       sleep 0.01
