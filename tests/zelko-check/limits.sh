@@ -54,8 +54,13 @@ beside_md5sum() { # what ulimit-option value how tool-arguments...
 for how in file pipe; do
   for jobs in 1 8; do
     # (ThreadSanitizer's runtime opens descriptors of its own while the
-    # workers, which share one table under it, race for the last few.)
-    for files in $([ "$jobs" != 1 ] && ldd "${tool[0]}" | grep -q libtsan || echo 4 5 6 7 8); do
+    # workers, which share one table under it, race for the last few.
+    # UBSan's type check probes memory through a pipe of its own, which it
+    # cannot make with fewer than 6, and then calls every object invalid.)
+    limits="4 5 6 7 8"
+    ! ldd "${tool[0]}" | grep -q libubsan || limits="6 7 8"
+    ! { [ "$jobs" != 1 ] && ldd "${tool[0]}" | grep -q libtsan; } || limits=
+    for files in $limits; do
       beside_md5sum "-j $jobs, list as a $how, ulimit -n $files" -n "$files" "$how" -j "$jobs"
     done
     # Enough address space for the program, too little for a thread's stack
@@ -69,9 +74,13 @@ done
 # The number of processes counts only for a user other than root.
 if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null; then
   chmod -R a+rX "$work"
+  # LeakSanitizer stops the program's threads at its end from a thread of
+  # its own, which this limit refuses it.
+  no_leak_check=(env)
+  ! ldd "${tool[0]}" | grep -q libasan || no_leak_check=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
   for processes in 1 2; do
     status=0
-    setpriv --reuid=65534 --regid=65534 --clear-groups -- \
+    setpriv --reuid=65534 --regid=65534 --clear-groups -- "${no_leak_check[@]}" \
       bash -c 'ulimit -u "$1"; shift; exec "$@" -j 8 -c all.md5' - "$processes" "${tool[@]}" > run.out 2> run.err || status=$?
     expect_equal "-j 8, ulimit -u $processes" "0:$(md5sum -c all.md5):" "$status:$(cat run.out):$(cat run.err)"
   done
