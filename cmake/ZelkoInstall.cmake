@@ -4,7 +4,8 @@
 #            lib/ZELKO.lib (MSVC-style hosts), lib/libZELKO.dll.a (MinGW),
 #            lib/ZELKO.def,
 #            include/zelko/zelko.h, README.md (for host authors), LICENSE,
-#            CHANGELOG.md, examples/ (a C host, its manifest, a Python host)
+#            CHANGELOG.md, docs/host-authors.md (the guide) and examples/
+#            (every host and file that the guide names)
 #   Linux (LIBDIR is GNUInstallDirs' lib folder: lib/<multiarch triple> for
 #   the prefix /usr, lib elsewhere):
 #            LIBDIR/libzelko.so.MAJOR..., bin/zelko-check,
@@ -54,9 +55,9 @@ if(WIN32)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/sdk-readme/README.md
        CONTENT "# ZELKO ${PROJECT_VERSION} for Windows hosts\n\n${host_authors}")
   install(FILES ${CMAKE_BINARY_DIR}/sdk-readme/README.md LICENSE CHANGELOG.md DESTINATION . COMPONENT Common)
-  # The small hosts and the manifest that the section points at.
-  install(FILES examples/host.c examples/host.rc examples/host.manifest examples/host.py
-          DESTINATION examples COMPONENT Common)
+  # The guide that the section points at, and every example it names.
+  install(FILES docs/host-authors.md DESTINATION docs COMPONENT Common)
+  install(DIRECTORY examples/ DESTINATION examples COMPONENT Common)
 else()
   install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT Runtime)
   install(TARGETS zelko EXPORT zelko-targets

@@ -55,10 +55,6 @@ rm -rf "$build_root/windows-sdk"
 cmake --install "$build_root/win32" --component Binaries --prefix "$sdk/x86" > /dev/null
 cmake --install "$build_root/win64" --component Binaries --prefix "$sdk/x64" > /dev/null
 cmake --install "$build_root/win32" --component Common --prefix "$sdk" > /dev/null
-# The guide that the zip's README.md points at, and every example it names.
-mkdir -p "$sdk/docs"
-cp docs/host-authors.md "$sdk/docs/"
-cp examples/* "$sdk/examples/"
 packaging/make_zip.sh "$sdk" "$release/ZELKO-$version-windows.zip"
 # The DLLs' symbols beside it, laid out so that unpacked over it each
 # ZELKO.dll.debug lies beside the ZELKO.dll that names it.

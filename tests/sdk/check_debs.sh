@@ -109,7 +109,8 @@ expect_equal "the installed tool verifies a file" "$work/files/abc: OK" \
   "$(env -u LD_LIBRARY_PATH "$root/usr/bin/zelko-check" "$work/files/abc" 900150983cd24fb0d6963f7d28e17f72)"
 expect_equal "the installed tool loads the installed library" "$root/$libdir/libzelko.so.0" \
   "$(env -u LD_LIBRARY_PATH LD_DEBUG=files "$root/usr/bin/zelko-check" "$work/files/abc" \
-       900150983cd24fb0d6963f7d28e17f72 2>&1 | sed -n 's/.*file=\([^ ]*libzelko[^ ]*\).*/\1/p' | sort -u | xargs -r realpath -s)"
+       900150983cd24fb0d6963f7d28e17f72 2>&1 | sed -n 's|.*file=\(/.*/libzelko[^ /]*\) \[[0-9]*\];.*|\1|p' |
+     sort -u | xargs -r -d '\n' realpath -s)"
 expect_equal "man zelko-check" "zelko-check - verify files against their MD5 digests" \
   "$(MANWIDTH=80 man -l "$root/usr/share/man/man1/zelko-check.1.gz" 2>/dev/null | sed -n '/^NAME/{n;s/^ *//;p}')"
 expect_equal "bash completion: the options" "--check --ignore-missing" \
@@ -128,7 +129,13 @@ for command in "${verify_commands[@]}"; do
 done
 
 # pkg-config takes the scratch root for the system's: its folders in full.
-expect_success "the installed packages as an SDK" env "PKG_CONFIG_SYSROOT_DIR=$root" PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 \
+# pkgconf prefixes a sysroot whose path holds a space twice, so it reads the
+# root through a link without one.
+link_dir=$(mktemp -d)
+trap 'rm -rf "$link_dir"' EXIT
+sysroot=$link_dir/root
+ln -s "$root" "$sysroot"
+expect_success "the installed packages as an SDK" env "PKG_CONFIG_SYSROOT_DIR=$sysroot" PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 \
   PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 "$here/check_linux_tree.sh" "$root/usr" "$version" "$source_dir/build" \
   "$work/tree-checks"
 
@@ -145,7 +152,7 @@ printf '%s\n' "Source: zelko-consumer" "Maintainer: ZELKO developers <zelko-deve
 # shellcheck disable=SC2046 # pkg-config's flags are words
 cc -Wall -Wextra -Werror -o "$downstream/debian/zelko-consumer/usr/bin/consumer" \
   "$source_dir/tests/sdk/consumer/consumer.c" \
-  $(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 \
+  $(PKG_CONFIG_SYSROOT_DIR=$sysroot PKG_CONFIG_ALLOW_SYSTEM_CFLAGS=1 PKG_CONFIG_ALLOW_SYSTEM_LIBS=1 \
       pkg_config_deb --cflags --libs)
 # dpkg-shlibdeps finds the library and its symbols file in libzelko0 as
 # unpacked with its control members.

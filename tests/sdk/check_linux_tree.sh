@@ -6,9 +6,10 @@
 #     are the usual ones, the binaries are stripped, and no installed file
 #     names the build folder (what lies in share is the callers' to check);
 #   - the tool runs from the tree with no environment variable;
-#   - a consumer builds with find_package(zelko), one with pkg-config, and
-#     one with libzelko.a through pkg-config --static, and each verifies a
-#     file; a newer major version is refused.
+#   - a consumer builds with find_package(zelko), one with pkg-config, one
+#     with CMake's pkg_check_modules, and one with libzelko.a through
+#     pkg-config --static, and each verifies a file; a newer major version
+#     is refused. TREE's path may hold a space.
 # Usage: tests/sdk/check_linux_tree.sh TREE VERSION BUILD_PATH WORK_DIR
 set -euo pipefail
 [ "$#" -eq 4 ] || { echo "usage: $0 TREE VERSION BUILD_PATH WORK_DIR" >&2; exit 2; }
@@ -57,13 +58,20 @@ expect_equal "find_package(zelko $((major + 1))) refused" refused \
 
 export PKG_CONFIG_PATH=$tree/$libdir/pkgconfig
 expect_equal "pkg-config --modversion zelko" "$version" "$(pkg-config --modversion zelko)"
-# shellcheck disable=SC2046 # pkg-config's flags are words
-cc -Wall -Wextra -Werror -o "$work/pkg-config-consumer" "$source_dir/tests/sdk/consumer/consumer.c" \
-  $(pkg-config --cflags --libs zelko) "-Wl,-rpath,$(pkg-config --variable=libdir zelko)"
+# pkg-config quotes what it prints for a shell to read again, as make's
+# recipes and CMake's FindPkgConfig do: a space in the tree's path is one.
+consumer_cc() { # output, then the flags as pkg-config prints them
+  eval "cc -Wall -Wextra -Werror -o \"\$1\" \"\$source_dir/tests/sdk/consumer/consumer.c\" $2"
+}
+consumer_cc "$work/pkg-config-consumer" \
+  "$(pkg-config --cflags --libs zelko) -Wl,-rpath,$(pkg-config --variable=libdir zelko)"
 consumer_expect "pkg-config --cflags --libs zelko consumer" "$work/pkg-config-consumer"
-# shellcheck disable=SC2046
-cc -Wall -Wextra -Werror -o "$work/static-consumer" "$source_dir/tests/sdk/consumer/consumer.c" \
-  $(pkg-config --cflags zelko) -Wl,-Bstatic $(pkg-config --static --libs zelko) -Wl,-Bdynamic
+cmake -S "$source_dir/tests/sdk/consumer" -B "$work/cmake-pkg-config-consumer" -G Ninja \
+  -DZELKO_THROUGH_PKG_CONFIG=ON "-DZELKO_REQUIRED_VERSION=$version" > "$work/cmake-pkg-config-consumer.log"
+cmake --build "$work/cmake-pkg-config-consumer" >> "$work/cmake-pkg-config-consumer.log"
+consumer_expect "pkg_check_modules(zelko) consumer" "$work/cmake-pkg-config-consumer/consumer"
+consumer_cc "$work/static-consumer" \
+  "$(pkg-config --cflags zelko) -Wl,-Bstatic $(pkg-config --static --libs zelko) -Wl,-Bdynamic"
 consumer_expect "pkg-config --static consumer, with libzelko.a" "$work/static-consumer"
 expect_equal "the static consumer needs no libzelko.so" "" \
   "$(readelf -d "$work/static-consumer" | grep -o 'libzelko[^]]*' || true)"

@@ -12,6 +12,7 @@ set -euo pipefail
 [ "$#" -eq 7 ] || {
   echo "usage: $0 x86|x64 ARCH_DIR COMMON_DIR VERSION BUILD_PATH VERSION_INFO_EXE WINE_RUN" >&2; exit 2; }
 source "$(dirname "$0")/checks.sh"
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/../lib/pe.sh"
 source "$(dirname "$0")/../lib/wine.sh"
 arch=$1 tree=$(realpath "$2") common=$3 version=$4 build_path=$5
@@ -21,8 +22,12 @@ minor=${minor%%.*}
 
 
 for file in "$tree"/{bin/ZELKO.dll,bin/zelko-check.exe,lib/ZELKO.lib,lib/libZELKO.dll.a,lib/ZELKO.def} \
-            "$common"/{include/zelko/zelko.h,README.md,LICENSE} "$common"/examples/host.{c,rc,manifest,py}; do
+            "$common"/{include/zelko/zelko.h,README.md,LICENSE}; do
   expect_equal "present: ${file#"$common"/}" yes "$([ -s "$file" ] && echo yes || echo no)"
+done
+# The guide and every example, as in the sources.
+for file in docs/host-authors.md $(cd "$source_dir" && find examples -type f); do
+  expect_equal "as in the sources: $file" yes "$(cmp -s "$source_dir/$file" "$common/$file" && echo yes || echo no)"
 done
 
 case "$arch" in

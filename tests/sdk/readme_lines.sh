@@ -188,8 +188,8 @@ cp "$work/linux/host.c" "$work/cmake/host.c"
   echo "add_executable(host host.c)"
   section "$guide" "## Linking" | code_block cmake
 } > "$work/cmake/CMakeLists.txt"
-if line_run "find_package" "cmake -S . -B build -G Ninja -DCMAKE_PREFIX_PATH=$HOME/.local && cmake --build build" \
-     "$work/cmake"; then
+if line_run "find_package" \
+     "cmake -S . -B build -G Ninja -DCMAKE_PREFIX_PATH=$(printf %q "$HOME/.local") && cmake --build build" "$work/cmake"; then
   expect_equal "  its program runs" "0: abc: OK" \
     "$(status=0; output=$("$work/cmake/build/host" "$work/files/abc" "$abc_digest" 2>/dev/null) || status=$?
        echo "$status: ${output#"$work/files/"}")"
