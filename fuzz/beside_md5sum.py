@@ -326,6 +326,13 @@ def main():
     numbers = [options.only] if options.only is not None else range(options.cases)
     print("seed %d, %d cases%s" % (seed, len(numbers), " (Windows build)" if windows else ""))
     work = os.path.realpath(tempfile.mkdtemp(prefix="beside-md5sum-")).encode()
+    # ld.so splits LD_PRELOAD at spaces: a shim whose path holds one is
+    # preloaded through a link in a folder of the run's own.
+    preload = None
+    if native_extras.get("race_shim"):
+        preload = tempfile.mkdtemp(prefix="beside-md5sum-shim-")
+        os.symlink(native_extras["race_shim"], os.path.join(preload, "shim.so"))
+        native_extras["race_shim"] = os.path.join(preload, "shim.so")
     different = 0
     counts = {"special": 0, "bom": 0, "fault": 0, "race": 0, "stdin": 0}
     try:
@@ -340,6 +347,8 @@ def main():
     finally:
         if not os.environ.get("ZELKO_KEEP"):
             shutil.rmtree(work, ignore_errors=True)
+            if preload:
+                shutil.rmtree(preload, ignore_errors=True)
     print("%d cases, %d different; with a FIFO or device %d, a byte-order mark %d, an injected read error %d,"
           " a race %d, standard input %d" % (len(numbers), different, counts["special"], counts["bom"],
                                              counts["fault"], counts["race"], counts["stdin"]))

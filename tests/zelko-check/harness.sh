@@ -17,6 +17,14 @@ for word in "${tool[@]}"; do
 done
 
 work=$(mktemp -d)
-trap '[ -n "${ZELKO_KEEP:-}" ] || rm -rf "$work"' EXIT
+# ld.so splits LD_PRELOAD at spaces: a shim whose path holds one is
+# preloaded through a link in a folder of the test's own.
+preload=
+if [ -n "${shim:-}" ]; then
+  preload=$(mktemp -d)
+  ln -s "$shim" "$preload/shim.so"
+  shim=$preload/shim.so
+fi
+trap '[ -n "${ZELKO_KEEP:-}" ] || rm -rf "$work" ${preload:+"$preload"}' EXIT
 cd "$work"
 
