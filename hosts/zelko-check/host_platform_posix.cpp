@@ -4,7 +4,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <locale.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -19,6 +18,8 @@
 
 #include <atomic>
 #include <vector>
+
+#include "standard_descriptors_posix.h"
 
 namespace {
 
@@ -47,22 +48,6 @@ void OnInterrupt(int)
 }
 
 void OnWake(int) {}
-
-// Descriptors 0 to 2 that were closed when the program started. Each is
-// held by /dev/null instead, so that no file the tool or the library
-// opens takes its number, and the tool answers for it as for a closed one.
-bool closedAtStart[3] = {false, false, false};
-
-void OccupyClosedStandardDescriptors()
-{
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
-        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
-            continue;
-        // The lowest free number: this one.
-        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) == fd)
-            closedAtStart[fd] = true;
-    }
-}
 
 // Standard input as an entry of a list reads on from where it stands, as
 // md5sum reads it. CheckMD5 opens a name, which starts at the beginning:
@@ -122,7 +107,7 @@ bool StandardInputFileName(std::string *fileName, std::string *reason)
 {
     ReleaseStandardInputCopy();
     struct stat status;
-    if (closedAtStart[STDIN_FILENO]) {
+    if (ClosedAtStart(STDIN_FILENO)) {
         *reason = strerror(EBADF);
         return false;
     }
@@ -168,24 +153,6 @@ std::string SystemName(const std::string &path)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    OccupyClosedStandardDescriptors();
-    setlocale(LC_ALL, "");
-    const int status = RunTool(std::vector<std::string>(argv + 1, argv + argc));
-    if (InterruptRequested()) {
-        // What was to be said is said: end as Ctrl-C ends a program, so
-        // that a shell running it sees the signal and stops a loop too.
-        signal(SIGINT, SIG_DFL);
-        sigset_t interrupt;
-        sigemptyset(&interrupt);
-        sigaddset(&interrupt, SIGINT);
-        pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
-        raise(SIGINT);
-    }
-    return status;
-}
 
 bool StandardErrorIsTerminal()
 {
@@ -297,7 +264,7 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
 
 ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason)
 {
-    if (list == STDIN_FILENO && closedAtStart[STDIN_FILENO]) {
+    if (list == STDIN_FILENO && ClosedAtStart(STDIN_FILENO)) {
         *reason = strerror(EBADF);
         return -1;
     }
@@ -347,7 +314,7 @@ bool ListReadsMayWait(ListHandle list)
 bool CloseStandardInput(std::string *reason)
 {
     ReleaseStandardInputCopy();
-    if (closedAtStart[STDIN_FILENO]) {
+    if (ClosedAtStart(STDIN_FILENO)) {
         *reason = strerror(EBADF);
         return false;
     }
@@ -360,7 +327,7 @@ bool CloseStandardInput(std::string *reason)
 bool WriteText(Stream stream, const std::string &text)
 {
     const int fd = stream == Stream::Output ? STDOUT_FILENO : STDERR_FILENO;
-    if (closedAtStart[fd])
+    if (ClosedAtStart(fd))
         return false;
     bool ok = true;
     writingThread.store(gettid());
@@ -382,7 +349,7 @@ bool WriteText(Stream stream, const std::string &text)
 
 OutputClose CloseStandardOutput(std::string *reason)
 {
-    if (closedAtStart[STDOUT_FILENO]) {
+    if (ClosedAtStart(STDOUT_FILENO)) {
         *reason = strerror(EBADF);
         return OutputClose::NotOpen;
     }

@@ -99,14 +99,6 @@ bool HasTooLongComponent(const std::wstring &systemPath)
 
 } // namespace
 
-int wmain(int argc, wchar_t **argv)
-{
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; i++)
-        arguments.push_back(Utf8FromWide(argv[i]));
-    return RunTool(arguments);
-}
-
 bool StandardErrorIsTerminal()
 {
     DWORD mode;
