@@ -1,53 +1,24 @@
+// The lists, read in blocks, and the names the library opens for what
+// they list, standard input among them.
 #include "host_platform.h"
 
-#include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <wchar.h>
-#include <wctype.h>
 
-#include <atomic>
 #include <vector>
 
 #include "standard_descriptors_posix.h"
 
 namespace {
 
-// Set by the signal handler, read by every thread: a lock-free atomic is
-// safe for both.
-std::atomic<bool> interrupted(false);
-static_assert(std::atomic<bool>::is_always_lock_free, "usable in a signal handler");
-// A thread in a write of standard output or error that may wait (for a
-// reader of a pipe): Ctrl-C, which reaches the first thread alone, cuts
-// that write short with WakeSignal, which no thread blocks and whose
-// handler does nothing else.
-std::atomic<pid_t> writingThread(0);
-static_assert(std::atomic<pid_t>::is_always_lock_free, "usable in a signal handler");
-constexpr int WakeSignal = SIGURG;
-
 constexpr size_t ReadBlockSize = 1 << 16;
-
-void OnInterrupt(int)
-{
-    const int savedErrno = errno;
-    interrupted.store(true);
-    const pid_t writer = writingThread.load();
-    if (writer != 0 && writer != gettid())
-        tgkill(getpid(), writer, WakeSignal);
-    errno = savedErrno;
-}
-
-void OnWake(int) {}
 
 // Standard input as an entry of a list reads on from where it stands, as
 // md5sum reads it. CheckMD5 opens a name, which starts at the beginning:
@@ -134,18 +105,6 @@ bool StandardInputFileName(std::string *fileName, std::string *reason)
     return true;
 }
 
-// After Ctrl-C only what goes out without waiting is written: a reader
-// that stopped reading must not keep the tool from its end. True, with
-// *count cut to what one write can take then, when fd takes some now.
-bool WritableAtOnce(int fd, size_t *count)
-{
-    pollfd ready = {fd, POLLOUT, 0};
-    if (poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0)
-        return false;
-    *count = *count < PIPE_BUF ? *count : PIPE_BUF;
-    return true;
-}
-
 // Standard input is opened again by its name; only a regular file works.
 std::string SystemName(const std::string &path)
 {
@@ -153,84 +112,6 @@ std::string SystemName(const std::string &path)
 }
 
 } // namespace
-
-bool StandardErrorIsTerminal()
-{
-    return isatty(STDERR_FILENO) != 0;
-}
-
-int TerminalColumns()
-{
-    struct winsize size;
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
-    return 80;
-}
-
-void CatchInterrupt()
-{
-    // Started with Ctrl-C ignored (a shell's background job, nohup): it
-    // stays ignored, as for any program.
-    struct sigaction previous;
-    if (sigaction(SIGINT, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-        return;
-    // No SA_RESTART: a read of a file returns with EINTR instead of waiting
-    // on.
-    struct sigaction action = {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    action.sa_handler = OnWake;
-    sigaction(WakeSignal, &action, nullptr);
-}
-
-bool InterruptRequested()
-{
-    return interrupted.load();
-}
-
-void KeepInterruptFromThisThread()
-{
-    sigset_t interrupt;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
-}
-
-void KeepFilesToThisThread()
-{
-    // Threads that share a descriptor table take its one lock for every
-    // open and close, and reference-count every file they use; a table of
-    // its own (a copy of the shared one, the standard streams with it)
-    // spares the thread both. Without it the thread shares on.
-#if !defined(__SANITIZE_THREAD__)
-    // (ThreadSanitizer takes a descriptor number for one file of the whole
-    // process: one number open in two tables would look to it like a race.)
-    unshare(CLONE_FILES);
-#endif
-}
-
-size_t CharacterLength(const std::string &text, size_t at, bool *printable)
-{
-    const unsigned char first = static_cast<unsigned char>(text[at]);
-    if (MB_CUR_MAX == 1) {
-        *printable = isprint(first) != 0;
-        return 1;
-    }
-    mbstate_t state = {};
-    wchar_t character;
-    const size_t length = mbrtowc(&character, text.data() + at, text.size() - at, &state);
-    if (length == static_cast<size_t>(-1) || length == 0) {
-        *printable = false;
-        return 1;
-    }
-    if (length == static_cast<size_t>(-2)) { // cut off: the rest is one unprintable piece
-        *printable = false;
-        return text.size() - at;
-    }
-    *printable = iswprint(static_cast<wint_t>(character)) != 0;
-    return length;
-}
 
 bool LibraryFileName(const std::string &path, std::string *fileName, std::string *reason, bool *)
 {
@@ -324,37 +205,3 @@ bool CloseStandardInput(std::string *reason)
     return false;
 }
 
-bool WriteText(Stream stream, const std::string &text)
-{
-    const int fd = stream == Stream::Output ? STDOUT_FILENO : STDERR_FILENO;
-    if (ClosedAtStart(fd))
-        return false;
-    bool ok = true;
-    writingThread.store(gettid());
-    for (size_t written = 0; ok && written < text.size();) {
-        size_t count = text.size() - written;
-        if (InterruptRequested() && !WritableAtOnce(fd, &count)) {
-            ok = false;
-            break;
-        }
-        const ssize_t done = write(fd, text.data() + written, count);
-        if (done < 0 && errno == EINTR)
-            continue;
-        ok = done > 0;
-        written += ok ? static_cast<size_t>(done) : 0;
-    }
-    writingThread.store(0);
-    return ok;
-}
-
-OutputClose CloseStandardOutput(std::string *reason)
-{
-    if (ClosedAtStart(STDOUT_FILENO)) {
-        *reason = strerror(EBADF);
-        return OutputClose::NotOpen;
-    }
-    if (close(STDOUT_FILENO) == 0)
-        return OutputClose::Closed;
-    *reason = strerror(errno);
-    return errno == EBADF ? OutputClose::NotOpen : OutputClose::Failed;
-}
