@@ -1,5 +1,7 @@
-// What zelko-check needs of its system, one file per system: the program's
-// entry, the terminal, Ctrl-C, names, and reading lists. Text is UTF-8 on Windows and the locale's
+// What zelko-check needs of its system, in files named for their role and
+// suffixed by system: the console (console_*), Ctrl-C (interrupt_*), the
+// lists and the names they give (list_input_*), and the checking threads
+// (worker_threads_*). Text is UTF-8 on Windows and the locale's
 // bytes on POSIX systems.
 #ifndef ZELKO_HOSTS_ZELKO_CHECK_HOST_PLATFORM_H
 #define ZELKO_HOSTS_ZELKO_CHECK_HOST_PLATFORM_H
@@ -10,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// The tool itself, called by the system's entry point with the arguments
-// after the program's name.
+// The tool itself, called by the system's entry point (main_*.cpp) with the
+// arguments after the program's name.
 int RunTool(const std::vector<std::string> &arguments);
 
 enum class Stream { Output, Error };

@@ -105,8 +105,8 @@ void CheckStandardInput(CheckRun *run, const std::string &digest)
     DeliverEntry(run->delivery, entry);
 }
 
-// Checks one list; ExitOk only when every entry was verified OK.
-int CheckList(CheckRun *run, const std::string &listName)
+// Checks one list; true only when every entry was verified OK.
+bool CheckList(CheckRun *run, const std::string &listName)
 {
     const Options &options = run->options;
     const bool fromStandardInput = listName == "-";
@@ -119,11 +119,11 @@ int CheckList(CheckRun *run, const std::string &listName)
     if (InterruptRequested()) {
         if (opened)
             CloseList(list);
-        return ExitInterrupted;
+        return false;
     }
     if (!opened) {
         Report(shownName + ": " + reason);
-        return ExitFailed;
+        return false;
     }
 
     run->delivery->counts = EntryCounts();
@@ -154,45 +154,36 @@ int CheckList(CheckRun *run, const std::string &listName)
     run->delivery->progress->Erase();
     // Ctrl-C inside a file, between files, or while the list was arriving.
     if (InterruptRequested())
-        return ExitInterrupted;
+        return false;
     if (reader.failed()) {
         // md5sum says only "read error" for a list it opened but could not read.
         Report(shownName + ": read error");
-        return ExitFailed;
+        return false;
     }
 
     const Verifier &verifier = *run->delivery->verifier;
     if (!counts.properLines) {
         Report(shownName + ": no properly formatted checksum lines found");
-        return ExitFailed;
+        return false;
     }
     Warn(verifier, counts.improper, "line is improperly formatted", "lines are improperly formatted");
     Warn(verifier, counts.unreadable, "listed file could not be read", "listed files could not be read");
     Warn(verifier, counts.mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
     if (options.ignoreMissing && !counts.matched && !verifier.status)
         Report(shownName + ": no file was verified");
-    const bool allOk = counts.matched && counts.mismatched == 0 && counts.unreadable == 0 &&
-                       (!options.strict || counts.improper == 0);
-    return allOk ? ExitOk : ExitFailed;
+    return counts.matched && counts.mismatched == 0 && counts.unreadable == 0 &&
+           (!options.strict || counts.improper == 0);
 }
 
-int Run(const Options &options, bool *readStandardInput)
+// The run the options call for; true only when every file was verified OK.
+bool Run(const Options &options, bool *readStandardInput)
 {
-    if (!options.check) {
-        if (options.operands.size() != 2)
-            return UsageError(options.operands.empty() ? "missing FILE and DIGEST, or -c LIST"
-                                                       : "expected FILE and DIGEST, or -c LIST");
-        if (!ZelkoIsDigestText(options.operands[1].c_str()))
-            return UsageError(QuotedName(options.operands[1]) +
-                              " is not an MD5 digest: expected 32 hexadecimal digits");
-    }
-
     const std::string libraryPath = options.library.empty() ? DefaultLibraryPath() : options.library;
     std::string reason;
     const ZelkoCheckMD5Function checkMD5 = LoadCheckMD5(libraryPath, &reason);
     if (checkMD5 == nullptr) {
         Report("cannot load the ZELKO library: " + reason);
-        return ExitFailed;
+        return false;
     }
 
     CatchInterrupt();
@@ -202,11 +193,7 @@ int Run(const Options &options, bool *readStandardInput)
 
     if (!options.check) {
         *readStandardInput = options.operands[0] == "-";
-        switch (CheckNamedFile(verifier, options.operands[0], options.operands[1])) {
-        case FileState::Matches: return ExitOk;
-        case FileState::Stopped: return ExitInterrupted;
-        default: return ExitFailed;
-        }
+        return CheckNamedFile(verifier, options.operands[0], options.operands[1]) == FileState::Matches;
     }
 
     const std::vector<std::string> lists = options.operands.empty() ? std::vector<std::string>{"-"} : options.operands;
@@ -219,18 +206,23 @@ int Run(const Options &options, bool *readStandardInput)
     CheckPipeline pipeline(verifier, options.jobs != 0 ? options.jobs : DefaultJobs(), &progress, DeliverEntry,
                            EntriesDelivered, &delivery);
     CheckRun run{options, &pipeline, &delivery, CheckListParser(), false};
-    int status = ExitOk;
+    bool allOk = true;
     for (const std::string &list : lists) {
-        const int listStatus = CheckList(&run, list);
-        if (listStatus == ExitInterrupted) {
-            status = ExitInterrupted;
+        allOk = CheckList(&run, list) && allOk;
+        if (InterruptRequested())
             break;
-        }
-        if (listStatus != ExitOk)
-            status = ExitFailed;
     }
     *readStandardInput = run.readStandardInput;
-    return status;
+    return allOk;
+}
+
+// The exit status, by one rule: once Ctrl-C came the run was interrupted,
+// whatever it had come to; otherwise anything that failed fails it.
+int ExitStatus(bool failed)
+{
+    if (InterruptRequested())
+        return ExitInterrupted;
+    return failed ? ExitFailed : ExitOk;
 }
 
 } // namespace
@@ -238,17 +230,16 @@ int Run(const Options &options, bool *readStandardInput)
 int RunTool(const std::vector<std::string> &arguments)
 {
     Options options;
-    int status = ParseOptions(arguments, &options);
+    const Parsed parsed = ParseOptions(arguments, &options);
     bool readStandardInput = false;
-    if (status < 0)
-        status = Run(options, &readStandardInput);
+    bool failed = parsed == Parsed::Wrong || (parsed == Parsed::Run && !Run(options, &readStandardInput));
 
     std::string reason;
     if (readStandardInput && !CloseStandardInput(&reason)) {
         Report("standard input: " + reason);
-        status = status == ExitInterrupted ? status : ExitFailed;
+        failed = true;
     }
-    if (!FinishStandardOutput() && status != ExitInterrupted)
-        status = ExitFailed;
-    return status;
+    if (!FinishStandardOutput())
+        failed = true;
+    return ExitStatus(failed);
 }

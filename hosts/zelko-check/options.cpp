@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "output.h"
+#include "quoting.h"
 #include <zelko/zelko.h>
 
 namespace {
@@ -138,8 +139,15 @@ const OptionEntry *ShortOption(char letter)
     return nullptr;
 }
 
-// Applies one option; -1 to go on, or the exit status.
-int Apply(int key, const std::string &argument, Options *options, int *binary, bool *tag, bool *zero)
+// Prints the message and md5sum's hint.
+Parsed UsageError(const std::string &message)
+{
+    Report(message + "\nTry '" + ToolName + " --help' for more information.");
+    return Parsed::Wrong;
+}
+
+// Applies one option; Run to go on.
+Parsed Apply(int key, const std::string &argument, Options *options, int *binary, bool *tag, bool *zero)
 {
     switch (key) {
     case Check: options->check = true; break;
@@ -165,21 +173,15 @@ int Apply(int key, const std::string &argument, Options *options, int *binary, b
         options->jobs = jobs;
         break;
     }
-    case Help: PrintHelp(); return ExitOk;
-    case VersionKey: Print(std::string(ToolName) + " (ZELKO) " + Version + "\n"); return ExitOk;
+    case Help: PrintHelp(); return Parsed::Finished;
+    case VersionKey: Print(std::string(ToolName) + " (ZELKO) " + Version + "\n"); return Parsed::Finished;
     }
-    return -1;
+    return Parsed::Run;
 }
 
 } // namespace
 
-int UsageError(const std::string &message)
-{
-    Report(message + "\nTry '" + ToolName + " --help' for more information.");
-    return ExitFailed;
-}
-
-int ParseOptions(const std::vector<std::string> &arguments, Options *options)
+Parsed ParseOptions(const std::vector<std::string> &arguments, Options *options)
 {
     int binary = -1; // -1 when neither --binary nor --text
     bool tag = false, zero = false;
@@ -200,7 +202,7 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
             options->operands.push_back(argument);
             continue;
         }
-        int status = -1;
+        Parsed parsed = Parsed::Run;
         if (argument[1] == '-') {
             const size_t equals = argument.find('=');
             const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
@@ -219,9 +221,9 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
                     return UsageError(std::string("option '--") + option.name + "' requires an argument");
                 value = arguments[++i];
             }
-            status = Apply(option.key, value, options, &binary, &tag, &zero);
+            parsed = Apply(option.key, value, options, &binary, &tag, &zero);
         } else {
-            for (size_t at = 1; at < argument.size() && status < 0; at++) {
+            for (size_t at = 1; at < argument.size() && parsed == Parsed::Run; at++) {
                 const char letter = argument[at];
                 const OptionEntry *known = ShortOption(letter);
                 if (known == nullptr)
@@ -237,11 +239,11 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
                         return UsageError(std::string("option requires an argument -- '") + letter + "'");
                     at = argument.size();
                 }
-                status = Apply(known->key, value, options, &binary, &tag, &zero);
+                parsed = Apply(known->key, value, options, &binary, &tag, &zero);
             }
         }
-        if (status >= 0)
-            return status;
+        if (parsed != Parsed::Run)
+            return parsed;
     }
 
     // md5sum's refusals in its order and words. The tool verifies in both of
@@ -261,6 +263,12 @@ int ParseOptions(const std::vector<std::string> &arguments, Options *options)
             return UsageError("the --warn option is meaningful only when verifying checksums");
         if (options->strict)
             return UsageError("the --strict option is meaningful only when verifying checksums");
+        if (options->operands.size() != 2)
+            return UsageError(options->operands.empty() ? "missing FILE and DIGEST, or -c LIST"
+                                                        : "expected FILE and DIGEST, or -c LIST");
+        if (!ZelkoIsDigestText(options->operands[1].c_str()))
+            return UsageError(QuotedName(options->operands[1]) +
+                              " is not an MD5 digest: expected 32 hexadecimal digits");
     }
-    return -1;
+    return Parsed::Run;
 }

@@ -23,11 +23,9 @@ struct Options {
     std::vector<std::string> operands;
 };
 
-// Returns -1 to go on, or the exit status once help, the version or a usage
-// error has been printed.
-int ParseOptions(const std::vector<std::string> &arguments, Options *options);
-
-// Prints the message and md5sum's hint; returns the status of a usage error.
-int UsageError(const std::string &message);
+// What the arguments call for: the run, or nothing more once help or the
+// version (Finished) or a usage error (Wrong) has been printed.
+enum class Parsed { Run, Finished, Wrong };
+Parsed ParseOptions(const std::vector<std::string> &arguments, Options *options);
 
 #endif

@@ -1,37 +1,20 @@
+// The lists, read in blocks, and the names the library opens for what
+// they list, standard input among them.
 #include "host_platform.h"
 
 #include <windows.h>
 
 #include <vector>
 
+#include "interrupt_windows.h"
 #include "library_name_windows.h"
 #include "text_windows.h"
 
 namespace {
 
-volatile LONG interrupted = 0;
-// The thread that reads the lists, and whether it is inside ReadList: a
-// read of a pipe waits for its writer, and only cancelling it ends that.
-HANDLE listThread = nullptr;
-volatile LONG readingList = 0;
-
 // A name in this form is one that the system takes literally already.
 const wchar_t LiteralPrefix[] = L"\\\\?\\";
 constexpr DWORD ReadBlockSize = 1 << 16;
-
-BOOL WINAPI OnConsoleControl(DWORD event)
-{
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
-        return FALSE;
-    InterlockedExchange(&interrupted, 1);
-    // The reader looks at the flag after it says it is reading: it either
-    // sees it, or is about to wait, or waits. Cancel until it no longer is
-    // reading or a wait was cancelled.
-    while (listThread != nullptr && InterlockedCompareExchange(&readingList, 0, 0) != 0 &&
-           !CancelSynchronousIo(listThread))
-        Sleep(1);
-    return TRUE;
-}
 
 bool StartsWith(const std::wstring &text, const wchar_t *prefix)
 {
@@ -98,69 +81,6 @@ bool HasTooLongComponent(const std::wstring &systemPath)
 }
 
 } // namespace
-
-int wmain(int argc, wchar_t **argv)
-{
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; i++)
-        arguments.push_back(Utf8FromWide(argv[i]));
-    return RunTool(arguments);
-}
-
-bool StandardErrorIsTerminal()
-{
-    DWORD mode;
-    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-}
-
-int TerminalColumns()
-{
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info))
-        return info.srWindow.Right - info.srWindow.Left + 1;
-    return 80;
-}
-
-void CatchInterrupt()
-{
-    // CatchInterrupt is called on the thread that goes on to read the lists.
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &listThread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-}
-
-bool InterruptRequested()
-{
-    return InterlockedCompareExchange(&interrupted, 0, 0) != 0;
-}
-
-void KeepInterruptFromThisThread()
-{
-    // The console's handler runs on a thread of its own.
-}
-
-void KeepFilesToThisThread()
-{
-    // A process has one handle table.
-}
-
-size_t CharacterLength(const std::string &text, size_t at, bool *printable)
-{
-    // Text is UTF-8: a well-formed sequence that is no control character
-    // prints.
-    const unsigned char first = static_cast<unsigned char>(text[at]);
-    const size_t length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
-    if (length == 0 || at + length > text.size() ||
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data() + at, static_cast<int>(length), nullptr, 0) ==
-            0) {
-        *printable = false;
-        return 1;
-    }
-    const unsigned int second = length > 1 ? static_cast<unsigned char>(text[at + 1]) : 0;
-    const bool control = first < 0x20 || first == 0x7F || (first == 0xC2 && second < 0xA0);
-    *printable = !control;
-    return length;
-}
 
 namespace {
 
@@ -298,10 +218,10 @@ ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reas
     const HANDLE handle = reinterpret_cast<HANDLE>(list);
     DWORD got = 0;
     const DWORD request = size > ReadBlockSize ? ReadBlockSize : static_cast<DWORD>(size);
-    InterlockedExchange(&readingList, 1);
+    BeginCancellableRead();
     const BOOL read = !InterruptRequested() && ReadFile(handle, buffer, request, &got, nullptr);
     const DWORD error = read ? NO_ERROR : GetLastError();
-    InterlockedExchange(&readingList, 0);
+    EndCancellableRead();
     if (read)
         return got;
     // The writer of a pipe has gone: that is its end. Ctrl-C cancelled the
@@ -334,43 +254,3 @@ bool CloseStandardInput(std::string *reason)
     return false;
 }
 
-bool WriteText(Stream stream, const std::string &text)
-{
-    const HANDLE handle = GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-    DWORD mode;
-    if (GetConsoleMode(handle, &mode)) {
-        // A console shows UTF-16 whatever its code page.
-        const std::wstring wide = WideFromUtf8(text);
-        DWORD done = 0;
-        return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr) &&
-               done == wide.size();
-    }
-    // Lines end as Windows programs end them.
-    std::string lines;
-    for (char c : text) {
-        if (c == '\n')
-            lines += '\r';
-        lines += c;
-    }
-    for (size_t written = 0; written < lines.size();) {
-        DWORD done = 0;
-        if (!WriteFile(handle, lines.data() + written, static_cast<DWORD>(lines.size() - written), &done, nullptr) ||
-            done == 0)
-            return false;
-        written += done;
-    }
-    return true;
-}
-
-OutputClose CloseStandardOutput(std::string *reason)
-{
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
-        *reason = SystemReason(ERROR_INVALID_HANDLE, L"");
-        return OutputClose::NotOpen;
-    }
-    if (CloseHandle(output))
-        return OutputClose::Closed;
-    *reason = SystemReason(GetLastError(), L"");
-    return OutputClose::Failed;
-}
