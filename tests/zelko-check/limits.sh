@@ -11,6 +11,9 @@ source "$(dirname "$0")/harness.sh"
 
 for i in $(seq 12); do printf 'file %s\n' "$i" > "f$i"; done
 md5sum f* > all.md5
+# The sanitizers' runtimes that the tool loads. (Read once: grep -q closing
+# a pipe from ldd early fails the pipeline under pipefail.)
+runtimes=$(ldd "${tool[0]}")
 
 # Descriptors above the standard three that the test was started with
 # would count against the limit.
@@ -58,14 +61,14 @@ for how in file pipe; do
     # UBSan's type check probes memory through a pipe of its own, which it
     # cannot make with fewer than 6, and then calls every object invalid.)
     limits="4 5 6 7 8"
-    ! ldd "${tool[0]}" | grep -q libubsan || limits="6 7 8"
-    ! { [ "$jobs" != 1 ] && ldd "${tool[0]}" | grep -q libtsan; } || limits=
+    ! grep -q libubsan <<< "$runtimes" || limits="6 7 8"
+    ! { [ "$jobs" != 1 ] && grep -q libtsan <<< "$runtimes"; } || limits=
     for files in $limits; do
       beside_md5sum "-j $jobs, list as a $how, ulimit -n $files" -n "$files" "$how" -j "$jobs"
     done
     # Enough address space for the program, too little for a thread's stack
     # (a sanitizer's runtime alone needs far more).
-    for memory in $(ldd "${tool[0]}" | grep -q 'lib[at]san' || echo 30000 60000); do
+    for memory in $(grep -q 'lib[at]san' <<< "$runtimes" || echo 30000 60000); do
       beside_md5sum "-j $jobs, list as a $how, ulimit -v $memory" -v "$memory" "$how" -j "$jobs"
     done
   done
@@ -77,7 +80,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null; then
   # LeakSanitizer stops the program's threads at its end from a thread of
   # its own, which this limit refuses it.
   no_leak_check=(env)
-  ! ldd "${tool[0]}" | grep -q libasan || no_leak_check=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+  ! grep -q libasan <<< "$runtimes" || no_leak_check=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
   for processes in 1 2; do
     status=0
     setpriv --reuid=65534 --regid=65534 --clear-groups -- "${no_leak_check[@]}" \
