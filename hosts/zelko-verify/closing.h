@@ -2,8 +2,8 @@
 // asked to stop and leave CheckMD5 at their next progress call. One that has
 // not left within CloseWait is inside a read that may never return (a
 // vanished server) and cannot be waited for: the program ends without it.
-#ifndef ZELKO_VERIFY_CLOSING_H
-#define ZELKO_VERIFY_CLOSING_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_CLOSING_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_CLOSING_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Where the expected digest comes from when the user has not typed one: a
 // check list in the file's own folder.
-#ifndef ZELKO_VERIFY_DIGEST_SOURCE_H
-#define ZELKO_VERIFY_DIGEST_SOURCE_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_DIGEST_SOURCE_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_DIGEST_SOURCE_H
 
 #include <string>
 #include <vector>

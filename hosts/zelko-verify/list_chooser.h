@@ -1,7 +1,7 @@
 // The system's Open dialog for a check list: Browse in the list window,
 // and a folder that holds several lists, which it offers from.
-#ifndef ZELKO_VERIFY_LIST_CHOOSER_H
-#define ZELKO_VERIFY_LIST_CHOOSER_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_CHOOSER_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_CHOOSER_H
 
 #include <windows.h>
 

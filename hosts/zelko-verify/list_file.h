@@ -2,8 +2,8 @@
 // relative to the list's own folder, and its improperly formatted lines
 // counted as md5sum counts them. Every form that zelko-check reads, with or
 // without a UTF-8 byte-order mark, with or without carriage returns.
-#ifndef ZELKO_VERIFY_LIST_FILE_H
-#define ZELKO_VERIFY_LIST_FILE_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_FILE_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_FILE_H
 
 #include <windows.h>
 

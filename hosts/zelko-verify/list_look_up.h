@@ -1,8 +1,8 @@
 // The look-up of the expected digest in the check lists beside a file, on a
 // thread of its own: a list on a slow share, or a folder of thousands of
 // files, must not stall the window.
-#ifndef ZELKO_VERIFY_LIST_LOOK_UP_H
-#define ZELKO_VERIFY_LIST_LOOK_UP_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_LOOK_UP_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_LOOK_UP_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // What a row of the list window shows and where it stands: its words, its
 // tone, its name in the state log, and the order of the rows. A row is its
 // file's stage in the run and, once ended, the kit's FileState.
-#ifndef ZELKO_VERIFY_LIST_ROWS_H
-#define ZELKO_VERIFY_LIST_ROWS_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_ROWS_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_ROWS_H
 
 #include <stddef.h>
 #include <stdint.h>

@@ -7,8 +7,8 @@
 // other message waits, so a Cancel click is never queued behind progress,
 // however many files end or however often the library reports. Only the
 // end of loading and the end of the run are posted.
-#ifndef ZELKO_VERIFY_LIST_RUN_H
-#define ZELKO_VERIFY_LIST_RUN_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_RUN_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_RUN_H
 
 #include <windows.h>
 

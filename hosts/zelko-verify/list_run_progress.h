@@ -2,8 +2,8 @@
 // their result, and the bytes read, those of files part-read included. A
 // file cancelled part-way keeps the share it had read; one cancelled before
 // its start has none, so a cancelled run never reads as done.
-#ifndef ZELKO_VERIFY_LIST_RUN_PROGRESS_H
-#define ZELKO_VERIFY_LIST_RUN_PROGRESS_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_RUN_PROGRESS_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_RUN_PROGRESS_H
 
 #include <stddef.h>
 #include <stdint.h>

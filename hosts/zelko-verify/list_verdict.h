@@ -2,8 +2,8 @@
 // verdict that a person reads at a glance ("All 12 files are OK", "2 of 12
 // files do not match", "The file present is OK; 5 listed files are not in
 // this folder").
-#ifndef ZELKO_VERIFY_LIST_VERDICT_H
-#define ZELKO_VERIFY_LIST_VERDICT_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_VERDICT_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_VERDICT_H
 
 #include <stddef.h>
 #include <stdint.h>

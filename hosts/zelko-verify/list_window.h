@@ -1,7 +1,7 @@
 // The list window: every file of a check list verified at once, a row for
 // each, a bar and counts for the whole list, and a verdict.
-#ifndef ZELKO_VERIFY_LIST_WINDOW_H
-#define ZELKO_VERIFY_LIST_WINDOW_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_WINDOW_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_WINDOW_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Identifiers shared by the list window's template (list_window.rc) and
 // its code.
-#ifndef ZELKO_VERIFY_LIST_WINDOW_IDS_H
-#define ZELKO_VERIFY_LIST_WINDOW_IDS_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_LIST_WINDOW_IDS_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_LIST_WINDOW_IDS_H
 
 #define IDD_LIST 200
 

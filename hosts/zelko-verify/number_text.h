@@ -1,8 +1,8 @@
 // Numbers as the windows show them, in the user's format: "20,000 files",
 // "4.70 GB" in English, "20.000" and "4,70" in German. The format is the
 // user's, read once at start (main.cpp); by default ',' and '.'.
-#ifndef ZELKO_VERIFY_NUMBER_TEXT_H
-#define ZELKO_VERIFY_NUMBER_TEXT_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_NUMBER_TEXT_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_NUMBER_TEXT_H
 
 #include <stdint.h>
 

@@ -3,8 +3,8 @@
 // "0x...", a Get-FileHash row, an md5sum line), in groups joined by spaces
 // or colons ("c18b9513 7cbd08fe ...", "c1 8b 95 ...", "c1:8b:..."), in
 // either case.
-#ifndef ZELKO_VERIFY_PASTED_DIGEST_H
-#define ZELKO_VERIFY_PASTED_DIGEST_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_PASTED_DIGEST_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_PASTED_DIGEST_H
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The file's path as the window shows it and as CheckMD5 needs it.
-#ifndef ZELKO_VERIFY_PATH_TEXT_H
-#define ZELKO_VERIFY_PATH_TEXT_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_PATH_TEXT_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_PATH_TEXT_H
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The line under the progress bar: "42 %  ·  84.0 MB of 200.0 MB  ·
 // 120.5 MB/s  ·  2 s left".
-#ifndef ZELKO_VERIFY_PROGRESS_TEXT_H
-#define ZELKO_VERIFY_PROGRESS_TEXT_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_PROGRESS_TEXT_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_PROGRESS_TEXT_H
 
 #include <stddef.h>
 #include <stdint.h>

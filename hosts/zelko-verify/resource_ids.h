@@ -1,6 +1,6 @@
 // Identifiers shared by the dialog template (zelko-verify.rc) and the code.
-#ifndef ZELKO_VERIFY_RESOURCE_IDS_H
-#define ZELKO_VERIFY_RESOURCE_IDS_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_RESOURCE_IDS_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_RESOURCE_IDS_H
 
 // The first icon of the program: Explorer, the taskbar and Alt+Tab show it.
 #define IDI_ZELKO_VERIFY 1

@@ -1,6 +1,6 @@
 // The result line of the window: a mark and a word in the result's tone.
-#ifndef ZELKO_VERIFY_RESULT_LINE_H
-#define ZELKO_VERIFY_RESULT_LINE_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_RESULT_LINE_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_RESULT_LINE_H
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // How a file's result is shown, by the kit's FileState: its word in the
 // title and the result line, its mark, its tone and its name in the state
 // log. The dialog shows a missing file as one that could not be read.
-#ifndef ZELKO_VERIFY_RESULT_LOOK_H
-#define ZELKO_VERIFY_RESULT_LOOK_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_RESULT_LOOK_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_RESULT_LOOK_H
 
 #include "file_check.h"
 

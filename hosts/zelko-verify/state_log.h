@@ -38,8 +38,8 @@
 //   copied NAME: RESULT                   a row copied to the clipboard
 //   finished                              the run's workers have all returned
 //   refused                               no window for the path (a message says why)
-#ifndef ZELKO_VERIFY_STATE_LOG_H
-#define ZELKO_VERIFY_STATE_LOG_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_STATE_LOG_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_STATE_LOG_H
 
 #include <windows.h>
 

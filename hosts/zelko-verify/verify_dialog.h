@@ -1,7 +1,7 @@
 // The ZELKO Verify window: a file, its expected digest, Verify, a progress
 // bar and Cancel, and the result.
-#ifndef ZELKO_VERIFY_VERIFY_DIALOG_H
-#define ZELKO_VERIFY_VERIFY_DIALOG_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_VERIFY_DIALOG_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_VERIFY_DIALOG_H
 
 #include <windows.h>
 

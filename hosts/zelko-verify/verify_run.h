@@ -7,8 +7,8 @@
 // and, when no message is pending and ProgressInterval has passed, post one
 // WM_RUN_PROGRESS. Mouse and keyboard input (the Cancel click) is handled
 // only after the posted messages ahead of it, so at most one is ever queued.
-#ifndef ZELKO_VERIFY_VERIFY_RUN_H
-#define ZELKO_VERIFY_VERIFY_RUN_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_VERIFY_RUN_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_VERIFY_RUN_H
 
 #include <windows.h>
 

@@ -2,8 +2,8 @@
 // single-file dialog for any other file, and for a folder the list window
 // with the one check list in it. Explorer's "open" of a .md5 or MD5SUMS and
 // the folder verb both come here with the path alone.
-#ifndef ZELKO_VERIFY_WHICH_WINDOW_H
-#define ZELKO_VERIFY_WHICH_WINDOW_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_WHICH_WINDOW_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_WHICH_WINDOW_H
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The program's name, as its windows and message boxes give it, and every
 // private message that reaches a window of the program: each number once.
-#ifndef ZELKO_VERIFY_WINDOW_MESSAGES_H
-#define ZELKO_VERIFY_WINDOW_MESSAGES_H
+#ifndef ZELKO_HOSTS_ZELKO_VERIFY_WINDOW_MESSAGES_H
+#define ZELKO_HOSTS_ZELKO_VERIFY_WINDOW_MESSAGES_H
 
 #include <windows.h>
 
