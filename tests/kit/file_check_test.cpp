@@ -125,6 +125,20 @@ void PrintTo(const CheckCase &c, std::ostream *os)
 
 int ownReadBlocks = 0;
 
+// Whether the system counts what reads deliver (wine's process counters
+// stay at zero): without it every false answer is read again.
+bool SystemCountsReads(const fs::path &file)
+{
+    uint64_t before = 0, after = 0;
+    if (!BytesDeliveredSoFar(&before))
+        return false;
+    std::ifstream contents(file, std::ios::binary);
+    char block[4096];
+    while (contents.read(block, sizeof block))
+        ;
+    return BytesDeliveredSoFar(&after) && after - before == fs::file_size(file);
+}
+
 void CountOwnReadBlocks(void *, int32_t)
 {
     ownReadBlocks++;
@@ -156,6 +170,9 @@ TEST_P(FileCheckOf, FollowsTheOneRule)
         std::ofstream(standIn.file, std::ios::binary) << "abc";
     if (c.before == Before::Folder)
         fs::create_directory(standIn.file);
+
+    if (c.before == Before::File && !c.answer && !c.ownRead && !SystemCountsReads(standIn.file))
+        GTEST_SKIP() << "the system does not count the bytes reads deliver: every false answer is read again";
 
     bool stop = c.stop;
     FileCheck check;
