@@ -48,12 +48,14 @@ std::string HexDigits(const MD5Digest &digest)
 struct CallProgress {
     const FileCheck *check;
     bool stopped;
+    int32_t lastPerMille; // -1 before the first progress call
 };
 
 bool ZELKO_PROGRESS_CONVENTION OnCallProgress(void *object, int32_t perMille)
 {
     CallProgress *call = static_cast<CallProgress *>(object);
     const FileCheck &check = *call->check;
+    call->lastPerMille = perMille;
     if (StopRequested(check) ||
         (check.method != nullptr && !check.method(check.object, perMille))) {
         call->stopped = true;
@@ -92,12 +94,14 @@ FileVerdict ExplainFalseAnswer(const FileCheck &check, const HeldFile &file)
     return verdict;
 }
 
-// The library's answer; *stopped when the host stopped the call.
-bool AskLibrary(const FileCheck &check, bool *stopped)
+// The library's answer; *stopped when the host stopped the call,
+// *readToTheEnd when its last progress call was at the file's end.
+bool AskLibrary(const FileCheck &check, bool *stopped, bool *readToTheEnd)
 {
-    CallProgress call{&check, false};
+    CallProgress call{&check, false, -1};
     const bool matches = check.checkMD5(check.libraryName.c_str(), check.expected.c_str(), OnCallProgress, &call);
     *stopped = call.stopped;
+    *readToTheEnd = call.lastPerMille == 1000;
     return matches;
 }
 
@@ -113,22 +117,34 @@ FileVerdict CheckOnce(const FileCheck &check, bool *shortOfDescriptors)
         return verdict;
     }
     bool held = opened == HeldOpen::Opened;
+    const HeldStamp before = held ? StampHeldFile(file) : HeldStamp();
     if (check.size != nullptr)
-        *check.size = held ? HeldFileSize(file) : -1;
+        *check.size = held ? before.size : -1;
 
-    bool stopped = false;
-    bool matches = AskLibrary(check, &stopped);
+    uint64_t deliveredBefore = 0, deliveredAfter = 0;
+    const bool counted = held && BytesDeliveredSoFar(&deliveredBefore);
+    bool stopped = false, readToTheEnd = false;
+    bool matches = AskLibrary(check, &stopped, &readToTheEnd);
+    const bool deliveredInFull = counted && BytesDeliveredSoFar(&deliveredAfter) &&
+                                 deliveredAfter - deliveredBefore == static_cast<uint64_t>(before.size);
     // A process at its limit of open files may have left the library no
     // descriptor beside the held file: it is asked again without it.
     if (held && !matches && !stopped && HeldFileTookTheLastDescriptor(file)) {
         CloseHeldFile(file);
         held = false;
-        matches = AskLibrary(check, &stopped);
+        matches = AskLibrary(check, &stopped, &readToTheEnd);
     }
     if (stopped) {
         verdict.state = FileState::Stopped;
     } else if (matches) {
         verdict.state = FileState::Matches;
+    } else if (held && readToTheEnd && deliveredInFull && before.size > 0 &&
+               HeldFileUnchangedSince(file, check.libraryName, before)) {
+        // Read to its end with no stop, every byte delivered, the same
+        // file, unchanged: the digest of what the library read was not the
+        // expected one. An empty file is read again, which costs nothing: a
+        // file whose status says empty may still hold bytes (those of /proc).
+        verdict.state = FileState::DoesNotMatch;
     } else if (!held && (opened = OpenHeldFile(check.libraryName, &file, &verdict.reason)) != HeldOpen::Opened) {
         // Asked without holding the file, and it cannot be held now to tell
         // why: the library could not read it either.

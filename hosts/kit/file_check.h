@@ -2,8 +2,11 @@
 // both hosts follow.
 //
 // The host opens the file under the library's rules before the call and
-// holds it. A true answer is the only match. After a false answer that no
-// stop caused, the held file is read to its end and its digest computed:
+// holds it. A true answer is the only match. A false answer that no stop
+// caused, after the library's progress reached the end of a file that is
+// not empty, while the held file kept its identity, size and change time
+// and its name went on designating it, did not match. After any other
+// false answer the held file is read to its end and its digest computed:
 // a digest other than the expected one did not match; a failed read could
 // not be read, with the system's reason; the expected digest itself means
 // the library could not read what the host could, so the file could not be
@@ -29,7 +32,10 @@ enum class FileState { Matches, DoesNotMatch, Unreadable, Missing, Stopped };
 struct FileVerdict {
     FileState state = FileState::Unreadable;
     std::string reason; // why the file could not be opened or read
-    std::string digest; // DoesNotMatch: the file's own, 32 lower-case hex digits
+    // DoesNotMatch after the host's own read: the file's own, 32 lower-case
+    // hex digits; empty when the first read alone decided. A host that
+    // shows it computes it afterwards.
+    std::string digest;
 };
 
 struct FileCheck {
@@ -47,7 +53,7 @@ struct FileCheck {
     // first progress call.
     int64_t *size = nullptr;
     // When not null, told after each block of the host's own read that
-    // follows a false answer how far it has come, in thousandths of the
+    // follows a false answer the first read could not decide how far it has come, in thousandths of the
     // size (0 when the size is unknown), so that a host can show it.
     void (*readProgress)(void *object, int32_t perMille) = nullptr;
 };

@@ -26,6 +26,35 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
 // The file's size, or -1 when the system does not tell it.
 int64_t HeldFileSize(const HeldFile &file);
 
+// What tells the held file and its contents at one moment: its identity
+// (device and inode, or volume serial and file index), size and change
+// time. Any write, truncation, rename or unlink of the file moves its
+// change time.
+struct HeldStamp {
+    uint64_t volume = 0, index = 0;
+    int64_t size = -1;
+    int64_t changeTime = 0, changeFraction = 0; // in the system's own units
+    bool known = false; // false when the system did not tell it
+};
+
+inline bool SameHeldStamp(const HeldStamp &a, const HeldStamp &b)
+{
+    return a.known && b.known && a.volume == b.volume && a.index == b.index && a.size == b.size &&
+           a.changeTime == b.changeTime && a.changeFraction == b.changeFraction;
+}
+
+HeldStamp StampHeldFile(const HeldFile &file);
+
+// Whether the held file still has the stamp it had before, and its name
+// still designates it: then the name designated it, unchanged, throughout.
+bool HeldFileUnchangedSince(const HeldFile &file, const std::string &libraryName, const HeldStamp &before);
+
+// The bytes that reads have delivered so far to the calling thread (POSIX)
+// or to the process (Windows), as the system counts them; false when it
+// does not tell. A read that fails delivers none, whether the system failed
+// it or something in between made it fail.
+bool BytesDeliveredSoFar(uint64_t *bytes);
+
 enum class HeldRead { Complete, Failed, Stopped };
 
 // Reads the file to its end into `context`. After each read it asks

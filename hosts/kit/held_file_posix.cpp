@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -92,12 +93,69 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
     return HeldOpen::Opened;
 }
 
+namespace {
+
+bool StatHeldFile(const HeldFile &file, struct stat *status)
+{
+    return (HoldsByPath() ? stat(ProcName(Descriptor(file), file.holder).c_str(), status)
+                          : fstat(Descriptor(file), status)) == 0;
+}
+
+HeldStamp StampOf(const struct stat &status)
+{
+    HeldStamp stamp;
+    stamp.volume = status.st_dev;
+    stamp.index = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.changeTime = status.st_ctim.tv_sec;
+    stamp.changeFraction = status.st_ctim.tv_nsec;
+    stamp.known = true;
+    return stamp;
+}
+
+} // namespace
+
 int64_t HeldFileSize(const HeldFile &file)
 {
     struct stat status;
-    const int got = HoldsByPath() ? stat(ProcName(Descriptor(file), file.holder).c_str(), &status)
-                                  : fstat(Descriptor(file), &status);
-    return got == 0 ? status.st_size : -1;
+    return StatHeldFile(file, &status) ? status.st_size : -1;
+}
+
+HeldStamp StampHeldFile(const HeldFile &file)
+{
+    struct stat status;
+    return StatHeldFile(file, &status) ? StampOf(status) : HeldStamp();
+}
+
+bool HeldFileUnchangedSince(const HeldFile &file, const std::string &libraryName, const HeldStamp &before)
+{
+    // The name may have been made to designate another file for a while
+    // and then this one again: that takes a rename or a link of this file,
+    // which moves its change time.
+    struct stat named;
+    return SameHeldStamp(StampHeldFile(file), before) && stat(libraryName.c_str(), &named) == 0 &&
+           SameHeldStamp(StampOf(named), before);
+}
+
+bool BytesDeliveredSoFar(uint64_t *bytes)
+{
+    // Its own reads of the figure, which the system counts too, are left out.
+    static thread_local uint64_t ownReads = 0;
+    const int fd = open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[512];
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0)
+        return false;
+    text[got] = '\0';
+    unsigned long long counted = 0;
+    if (sscanf(text, "rchar: %llu", &counted) != 1)
+        return false;
+    *bytes = counted - ownReads;
+    ownReads += static_cast<uint64_t>(got);
+    return true;
 }
 
 HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),

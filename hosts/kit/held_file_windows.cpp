@@ -54,6 +54,39 @@ int64_t HeldFileSize(const HeldFile &file)
     return GetFileSizeEx(Handle(file), &size) ? size.QuadPart : -1;
 }
 
+HeldStamp StampHeldFile(const HeldFile &file)
+{
+    HeldStamp stamp;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(Handle(file), &information))
+        return stamp;
+    stamp.volume = information.dwVolumeSerialNumber;
+    stamp.index = (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    stamp.size = (static_cast<int64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    const FILETIME written = information.ftLastWriteTime;
+    stamp.changeTime = (static_cast<int64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    stamp.known = true;
+    return stamp;
+}
+
+bool HeldFileUnchangedSince(const HeldFile &file, const std::string &, const HeldStamp &before)
+{
+    // Held without sharing write or delete access, the file can be neither
+    // written nor renamed nor removed: its name designates it throughout.
+    return SameHeldStamp(StampHeldFile(file), before);
+}
+
+bool BytesDeliveredSoFar(uint64_t *bytes)
+{
+    // Counted for the whole process: reads by other threads meanwhile only
+    // make the count larger than one call's.
+    IO_COUNTERS counters;
+    if (!GetProcessIoCounters(GetCurrentProcess(), &counters))
+        return false;
+    *bytes = counters.ReadTransferCount;
+    return true;
+}
+
 HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
                       const void *stopObject, std::string *reason)
 {

@@ -113,6 +113,13 @@ DWORD WINAPI RunWorker(void *parameter)
         check.size = &run->size;
         check.readProgress = OnReadProgress;
         run->verdict = CheckFile(check);
+        // The dialog shows a damaged file's own MD5; when the first read
+        // alone decided, it is computed now.
+        if (run->verdict.state == FileState::DoesNotMatch && run->verdict.digest.empty()) {
+            const FileVerdict own = ComputedDigest(run);
+            if (own.state == FileState::Matches)
+                run->verdict.digest = own.digest;
+        }
         run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
     } else {
         run->verdict.reason = run->refusal;

@@ -22,7 +22,7 @@ const char AbcDigestUpper[] = "900150983CD24FB0D6963F7D28E17F72";
 const char MessageDigestDigest[] = "f96b697d7cb7938d525a2f31aaf161d0"; // "message digest"
 
 enum class Before { File, NoFile, Folder };
-enum class During { Nothing, RemoveTheFile, StopAfterTheCall };
+enum class During { Nothing, FailTheReads, RemoveTheFile, AppendToTheFile, StopAfterTheCall };
 
 // What the stand-in does; set by each test.
 struct StandIn {
@@ -31,16 +31,26 @@ struct StandIn {
     fs::path file;
     int calls = 0;
     bool stopAfterCall = false;
+    int32_t lastProgress = 1000; // where the library's reads ended
 } standIn;
 
 bool ZELKO_API StandInCheckMD5(const char *, const char *, ZelkoProgressMethod progress, void *object)
 {
     standIn.calls++;
-    if (!progress(object, 1000))
+    // Its reads deliver the whole file, as the library's do, unless they fail.
+    if (standIn.during != During::FailTheReads) {
+        std::ifstream contents(standIn.file, std::ios::binary);
+        char block[4096];
+        while (contents.read(block, sizeof block))
+            ;
+    }
+    if (!progress(object, standIn.lastProgress))
         return false;
-    std::error_code ignored; // Windows refuses to remove a file that is held open: so be it
+    std::error_code ignored; // Windows refuses to change a file that is held open: so be it
     if (standIn.during == During::RemoveTheFile)
         fs::remove(standIn.file, ignored);
+    if (standIn.during == During::AppendToTheFile)
+        std::ofstream(standIn.file, std::ios::binary | std::ios::app) << "d";
     if (standIn.during == During::StopAfterTheCall)
         standIn.stopAfterCall = true;
     return standIn.answer;
@@ -68,36 +78,70 @@ struct CheckCase {
     bool answer;          // the stand-in's answer
     const char *expected; // the expected digest; the file holds "abc"
     bool stop;            // the host asks to stop from the start
+    int32_t lastProgress; // the stand-in's one progress call
     FileState state;
     const char *reason; // null: any
     int calls;          // the stand-in's calls
+    bool ownRead;       // the host read the file itself after the call
 };
 
 const CheckCase CheckCases[] = {
-    {"TrueAnswerMatches", Before::File, During::Nothing, true, AbcDigest, false, FileState::Matches, "", 1},
-    {"FalseAnswerAndAnotherDigestDoesNotMatch", Before::File, During::Nothing, false, MessageDigestDigest, false,
-     FileState::DoesNotMatch, "", 1},
-    {"FalseAnswerAndTheExpectedDigestCouldNotBeRead", Before::File, During::Nothing, false, AbcDigest, false,
-     FileState::Unreadable, ReadInFullOrChangedReason, 1},
-    {"ExpectedDigestParsedAsTheLibraryParsesIt", Before::File, During::Nothing, false, AbcDigestUpper, false,
-     FileState::Unreadable, ReadInFullOrChangedReason, 1},
+    {"TrueAnswerMatches", Before::File, During::Nothing, true, AbcDigest, false, 1000, FileState::Matches, "", 1,
+     false},
+    {"FalseAnswerAtTheEndOfAnUnchangedFileDoesNotMatchWithoutASecondRead", Before::File, During::Nothing, false,
+     MessageDigestDigest, false, 1000, FileState::DoesNotMatch, "", 1, false},
+    {"FalseAnswerAtTheEndAfterFailedReadsIsReadAgain", Before::File, During::FailTheReads, false, AbcDigest, false,
+     1000, FileState::Unreadable, ReadInFullOrChangedReason, 1, true},
+    {"FalseAnswerShortOfTheEndAndAnotherDigestDoesNotMatch", Before::File, During::Nothing, false,
+     MessageDigestDigest, false, 500, FileState::DoesNotMatch, "", 1, true},
+    {"FalseAnswerShortOfTheEndAndTheExpectedDigestCouldNotBeRead", Before::File, During::Nothing, false, AbcDigest,
+     false, 500, FileState::Unreadable, ReadInFullOrChangedReason, 1, true},
+    {"ExpectedDigestParsedAsTheLibraryParsesIt", Before::File, During::Nothing, false, AbcDigestUpper, false, 500,
+     FileState::Unreadable, ReadInFullOrChangedReason, 1, true},
+#ifndef _WIN32
+    // Windows lets no one change a file that is held open.
     {"RemovedDuringTheCallAndAnotherDigestDoesNotMatch", Before::File, During::RemoveTheFile, false,
-     MessageDigestDigest, false, FileState::DoesNotMatch, "", 1},
-    {"RemovedDuringTheCallIsNeverMissing", Before::File, During::RemoveTheFile, false, AbcDigest, false,
-     FileState::Unreadable, ReadInFullOrChangedReason, 1},
-    {"StopDuringTheCallStops", Before::File, During::Nothing, true, AbcDigest, true, FileState::Stopped, "", 1},
-    {"StopDuringTheHostsOwnReadStops", Before::File, During::StopAfterTheCall, false, MessageDigestDigest, false,
-     FileState::Stopped, "", 1},
-    {"MissingBeforeTheCallIsMissingAndNotPassedOn", Before::NoFile, During::Nothing, true, AbcDigest, false,
-     FileState::Missing, "No such file or directory", 0},
-    {"AFolderIsRefusedBeforeTheCall", Before::Folder, During::Nothing, true, AbcDigest, false,
-     FileState::Unreadable, "Is a directory", 0},
+     MessageDigestDigest, false, 1000, FileState::DoesNotMatch, "", 1, true},
+    {"RemovedDuringTheCallIsNeverMissing", Before::File, During::RemoveTheFile, false, AbcDigest, false, 1000,
+     FileState::Unreadable, ReadInFullOrChangedReason, 1, true},
+    {"WrittenDuringTheCallIsReadAgain", Before::File, During::AppendToTheFile, false, AbcDigest, false, 1000,
+     FileState::DoesNotMatch, "", 1, true},
+#endif
+    {"StopDuringTheCallStops", Before::File, During::Nothing, true, AbcDigest, true, 1000, FileState::Stopped, "", 1,
+     false},
+    {"StopDuringTheHostsOwnReadStops", Before::File, During::StopAfterTheCall, false, MessageDigestDigest, false, 500,
+     FileState::Stopped, "", 1, true},
+    {"MissingBeforeTheCallIsMissingAndNotPassedOn", Before::NoFile, During::Nothing, true, AbcDigest, false, 1000,
+     FileState::Missing, "No such file or directory", 0, false},
+    {"AFolderIsRefusedBeforeTheCall", Before::Folder, During::Nothing, true, AbcDigest, false, 1000,
+     FileState::Unreadable, "Is a directory", 0, false},
 };
 
 // A failure names its case, not its bytes.
 void PrintTo(const CheckCase &c, std::ostream *os)
 {
     *os << c.name;
+}
+
+int ownReadBlocks = 0;
+
+// Whether the system counts what reads deliver (wine's process counters
+// stay at zero): without it every false answer is read again.
+bool SystemCountsReads(const fs::path &file)
+{
+    uint64_t before = 0, after = 0;
+    if (!BytesDeliveredSoFar(&before))
+        return false;
+    std::ifstream contents(file, std::ios::binary);
+    char block[4096];
+    while (contents.read(block, sizeof block))
+        ;
+    return BytesDeliveredSoFar(&after) && after - before == fs::file_size(file);
+}
+
+void CountOwnReadBlocks(void *, int32_t)
+{
+    ownReadBlocks++;
 }
 
 class FileCheckOf : public testing::TestWithParam<CheckCase> {
@@ -120,11 +164,15 @@ TEST_P(FileCheckOf, FollowsTheOneRule)
     standIn = StandIn();
     standIn.answer = c.answer;
     standIn.during = c.during;
+    standIn.lastProgress = c.lastProgress;
     standIn.file = folder_ / "file";
     if (c.before == Before::File)
         std::ofstream(standIn.file, std::ios::binary) << "abc";
     if (c.before == Before::Folder)
         fs::create_directory(standIn.file);
+
+    if (c.before == Before::File && !c.answer && !c.ownRead && !SystemCountsReads(standIn.file))
+        GTEST_SKIP() << "the system does not count the bytes reads deliver: every false answer is read again";
 
     bool stop = c.stop;
     FileCheck check;
@@ -133,10 +181,14 @@ TEST_P(FileCheckOf, FollowsTheOneRule)
     check.expected = c.expected;
     check.stopRequested = StopWhenAsked;
     check.stopObject = &stop;
+    check.readProgress = CountOwnReadBlocks;
+    ownReadBlocks = 0;
     const FileVerdict verdict = CheckFile(check);
     EXPECT_EQ(verdict.state, c.state);
+    EXPECT_EQ(ownReadBlocks > 0, c.ownRead);
     EXPECT_EQ(verdict.reason, c.reason);
-    EXPECT_EQ(verdict.digest, c.state == FileState::DoesNotMatch ? AbcDigest : "");
+    const std::string ownDigest = c.during == During::AppendToTheFile ? "e2fc714c4727ee9395f324cd2e7f331f" : AbcDigest;
+    EXPECT_EQ(verdict.digest, c.ownRead && c.state == FileState::DoesNotMatch ? ownDigest : "");
     EXPECT_EQ(standIn.calls, c.calls);
 }
 
@@ -187,6 +239,7 @@ TEST(FileCheckRead, TellsHowFarTheHostsOwnReadHasCome)
     const fs::path file = folder / "file";
     std::ofstream(file, std::ios::binary) << std::string(200000, 'a');
     standIn = StandIn();
+    standIn.lastProgress = 500;
     readProgressSeen.clear();
     FileCheck check;
     check.checkMD5 = StandInCheckMD5;
