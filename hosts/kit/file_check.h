@@ -4,8 +4,9 @@
 // The host opens the file under the library's rules before the call and
 // holds it. A true answer is the only match. A false answer that no stop
 // caused, after the library's progress reached the end of a file that is
-// not empty, while the held file kept its identity, size and change time
-// and its name went on designating it, did not match. After any other
+// not empty, with as many bytes read during the call as the file holds
+// (the system's own count), while the held file kept its identity, size
+// and change time and its name went on designating it, did not match. After any other
 // false answer the held file is read to its end and its digest computed:
 // a digest other than the expected one did not match; a failed read could
 // not be read, with the system's reason; the expected digest itself means
