@@ -25,6 +25,7 @@
 #include "state_log.h"
 #include "text_windows.h"
 #include "which_window.h"
+#include "dialog_record.h"
 #include "window_icons.h"
 #include "window_messages.h"
 
@@ -762,14 +763,7 @@ void OnCommand(Window *window, int id)
 
 INT_PTR CALLBACK ListWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        Window *window = reinterpret_cast<Window *>(lParam);
-        window->dialog = dialog;
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        OnInit(window);
-        return FALSE; // the focus is set
-    }
-    Window *window = reinterpret_cast<Window *>(GetWindowLongPtrW(dialog, DWLP_USER));
+    Window *window = DialogRecord<Window>(dialog, message, lParam, OnInit);
     if (window == nullptr)
         return FALSE;
     switch (message) {
@@ -826,6 +820,5 @@ void ShowListWindow(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const st
     Window window;
     window.checkMD5 = checkMD5;
     window.initialList = listPath;
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ListWindowProc, reinterpret_cast<LPARAM>(&window));
-    DestroyWindowIcons(&window.icons);
+    ShowDialog(instance, IDD_LIST, ListWindowProc, &window);
 }

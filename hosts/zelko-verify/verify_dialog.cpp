@@ -19,6 +19,7 @@
 #include "state_log.h"
 #include "text_windows.h"
 #include "which_window.h"
+#include "dialog_record.h"
 #include "window_icons.h"
 #include "window_messages.h"
 
@@ -625,14 +626,7 @@ void OnCommand(Window *window, int id, int code)
 
 INT_PTR CALLBACK VerifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        Window *window = reinterpret_cast<Window *>(lParam);
-        window->dialog = dialog;
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        OnInit(window);
-        return FALSE; // the focus is set
-    }
-    Window *window = reinterpret_cast<Window *>(GetWindowLongPtrW(dialog, DWLP_USER));
+    Window *window = DialogRecord<Window>(dialog, message, lParam, OnInit);
     if (window == nullptr)
         return FALSE;
     switch (message) {
@@ -680,7 +674,5 @@ void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const 
     Window window;
     window.checkMD5 = checkMD5;
     window.initialFile = file;
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_VERIFY), nullptr, VerifyDialogProc,
-                    reinterpret_cast<LPARAM>(&window));
-    DestroyWindowIcons(&window.icons);
+    ShowDialog(instance, IDD_VERIFY, VerifyDialogProc, &window);
 }
