@@ -4,9 +4,11 @@
 ;   makensis -NOCD -DTARGET=x86-ansi|x86-unicode|amd64-unicode -DZELKO_DLL=PATH -DOUTFILE=verify.exe verify.nsi
 ;
 ; ZELKO_DLL is x86\bin\ZELKO.dll for the two x86 targets, x64\bin\ZELKO.dll
-; for amd64-unicode. Run as  verify.exe /S /FILE=C:\full\path /MD5=DIGEST ;
-; the exit status is 0 when the file has that digest, 1 when it has not (or
-; cannot be read), 2 when the name or the digest text is refused.
+; for amd64-unicode. Run as  verify.exe /S /FILE=C:\full\path /MD5=DIGEST ,
+; the options in either order, a name that holds a space quoted as
+; "/FILE=C:\a b" or as /FILE="C:\a b". The exit status is 0 when the file has
+; that digest, 1 when it has not (or cannot be read), 2 when the name or the
+; digest text is refused.
 Target ${TARGET}
 Name "ZELKO verify example"
 OutFile "${OUTFILE}"
@@ -22,7 +24,54 @@ Section
   InitPluginsDir
   File "/oname=$PLUGINSDIR\ZELKO.dll" "${ZELKO_DLL}"
 
+  ; A runtime quotes an argument that holds a space as a whole, as in
+  ; "/FILE=C:\with space\x", and ${GetOptions} looks for no option inside
+  ; quotes: move each such opening quote behind the option's =, which makes
+  ; /FILE="C:\with space\x", the form ${GetOptions} takes.
   ${GetParameters} $0
+  StrCpy $1 ""  ; the parameters rewritten
+  StrCpy $3 0   ; where in $0
+  StrCpy $6 " " ; the character before, a space at the start
+  StrCpy $8 0   ; 1 inside quotes
+  ${Do}
+    StrCpy $5 $0 1 $3
+    ${If} $5 == ""
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $7 ""
+    ${If} $8 = 0
+    ${AndIf} $6 == " "
+    ${AndIf} $5 == '"'
+      IntOp $4 $3 + 1
+      StrCpy $7 $0 1 $4
+      ${If} $7 == "/"
+        ${Do}
+          IntOp $4 $4 + 1
+          StrCpy $7 $0 1 $4
+          ${If} $7 == "="
+          ${OrIf} $7 == '"'
+          ${OrIf} $7 == ""
+            ${ExitDo}
+          ${EndIf}
+        ${Loop}
+      ${EndIf}
+    ${EndIf}
+    ${If} $7 == "="
+      ; From the / to the =, then the quote, which stays open.
+      IntOp $7 $4 - $3
+      IntOp $3 $3 + 1
+      StrCpy $5 $0 $7 $3
+      StrCpy $5 '$5"'
+      StrCpy $3 $4
+      StrCpy $8 1
+    ${ElseIf} $5 == '"'
+      IntOp $8 1 - $8
+    ${EndIf}
+    StrCpy $1 "$1$5"
+    StrCpy $6 $5 1 -1
+    IntOp $3 $3 + 1
+  ${Loop}
+  StrCpy $0 $1
   ${GetOptions} $0 "/FILE=" $1
   ${GetOptions} $0 "/MD5=" $2
 

@@ -79,10 +79,14 @@ exec 4>&-
 wait
 expect_exactly released_after_writing 1 "held.iso: FAILED" held.iso "$abc"
 
-# Standard input as a list entry, opened by the command interpreter.
+# Standard input as a list entry, opened by the command interpreter. cmd
+# reads its command line as it stands, and wine writes each quote of an
+# argument as \": the program's name, quoted for a folder whose name holds a
+# space, reaches cmd through the environment instead.
+export ZELKO_CHECK_FOR_CMD="\"$(windows_path "$exe")\""
 printf '%s  -\n' "$abc" > dash.md5
 status=0
-"${tool[0]}" cmd /c "$(windows_path "$exe") -c dash.md5 < abc.txt" > out 2> err || status=$?
+"${tool[0]}" cmd /c "%ZELKO_CHECK_FOR_CMD% -c dash.md5 < abc.txt" > out 2> err || status=$?
 if [ "$status" -eq 0 ] && [ "$(sed 's/\r$//' out)" == "-: OK" ]; then pass dash_entry_from_cmd_redirect
 else fail "dash_entry_from_cmd_redirect (status $status)"; cat out err; fi
 # Standard input is read once, as md5sum reads it: a second entry gets what
@@ -90,7 +94,7 @@ else fail "dash_entry_from_cmd_redirect (status $status)"; cat out err; fi
 # then stands at its end.
 printf '%s  -\n%s  -\n' "$abc" "$abc" > two-dashes.md5
 status=0
-"${tool[0]}" cmd /c "$(windows_path "$exe") -c two-dashes.md5 < abc.txt" > out 2> err || status=$?
+"${tool[0]}" cmd /c "%ZELKO_CHECK_FOR_CMD% -c two-dashes.md5 < abc.txt" > out 2> err || status=$?
 expect_equal "a second - entry gets what the first left" $'1:-: OK\n-: FAILED' "$status:$(sed 's/\r$//' out)"
 printf 'xyzabc' > xyzabc.txt
 touch before-the-copy
