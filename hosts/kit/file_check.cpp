@@ -32,17 +32,6 @@ bool OwnReadGoesOn(const void *object, int64_t bytesRead)
     return StopRequested(*read.check);
 }
 
-std::string HexDigits(const MD5Digest &digest)
-{
-    const char hex[] = "0123456789abcdef";
-    std::string digits;
-    for (unsigned char byte : digest.bytes) {
-        digits += hex[byte >> 4];
-        digits += hex[byte & 15];
-    }
-    return digits;
-}
-
 // Stands between the library and the host's method: stops the call when
 // the host asks or its method answers false, and remembers that it did.
 struct CallProgress {
@@ -173,6 +162,17 @@ unsigned checksHolding = 0;
 uint64_t checksStarted = 0, checksEnded = 0;
 
 } // namespace
+
+std::string HexDigits(const MD5Digest &digest)
+{
+    const char hex[] = "0123456789abcdef";
+    std::string digits;
+    for (unsigned char byte : digest.bytes) {
+        digits += hex[byte >> 4];
+        digits += hex[byte & 15];
+    }
+    return digits;
+}
 
 FileVerdict CheckFile(const FileCheck &check)
 {

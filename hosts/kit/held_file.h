@@ -63,6 +63,9 @@ enum class HeldRead { Complete, Failed, Stopped };
 HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequested)(const void *, int64_t),
                       const void *stopObject, std::string *reason);
 
+// A digest as 32 lower-case hexadecimal digits.
+std::string HexDigits(const MD5Digest &digest);
+
 // Whether holding the file left the process no descriptor to open another
 // file with (POSIX: at its limit of open files).
 bool HeldFileTookTheLastDescriptor(const HeldFile &file);

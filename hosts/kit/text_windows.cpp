@@ -70,13 +70,21 @@ std::string SystemReason(DWORD error, const std::wstring &path)
         return "No such file or directory";
     if (error == ERROR_ACCESS_DENIED)
         return !path.empty() && IsDirectory(path) ? "Is a directory" : "Permission denied";
+    std::wstring message = SystemMessage(error);
+    while (!message.empty() && message.back() == L'.')
+        message.pop_back();
+    return message.empty() ? "error " + std::to_string(error) : Utf8FromWide(message);
+}
+
+std::wstring SystemMessage(DWORD error)
+{
     wchar_t *text = nullptr;
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
     std::wstring message(text != nullptr ? text : L"", length);
     LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.'))
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
         message.pop_back();
-    return message.empty() ? "error " + std::to_string(error) : Utf8FromWide(message);
+    return message;
 }

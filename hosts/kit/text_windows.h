@@ -27,4 +27,8 @@ bool NamesNoFile(DWORD error);
 // access was denied to.
 std::string SystemReason(DWORD error, const std::wstring &path);
 
+// Windows' own words for `error`, as Explorer shows them, without the line
+// end; empty where the system has none.
+std::wstring SystemMessage(DWORD error);
+
 #endif

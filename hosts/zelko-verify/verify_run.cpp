@@ -85,11 +85,7 @@ FileVerdict ComputedDigest(Run *run)
     }
     MD5Digest digest;
     MD5Final(&digest, &context);
-    const char hex[] = "0123456789abcdef";
-    for (unsigned char byte : digest.bytes) {
-        verdict.digest += hex[byte >> 4];
-        verdict.digest += hex[byte & 15];
-    }
+    verdict.digest = HexDigits(digest);
     verdict.state = FileState::Matches;
     return verdict;
 }
@@ -161,20 +157,6 @@ bool Rereading(Run *run)
 FileState StateOfRun(Run *run)
 {
     return CancelRequested(run) ? FileState::Stopped : run->verdict.state;
-}
-
-// Windows' own words for an error, as Explorer shows them.
-std::wstring SystemMessage(DWORD code)
-{
-    wchar_t *text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    std::wstring message = length > 0 ? std::wstring(text, length) : std::wstring();
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    return message;
 }
 
 std::wstring UnreadableReason(Run *run)
