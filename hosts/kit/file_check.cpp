@@ -114,7 +114,9 @@ FileVerdict CheckOnce(const FileCheck &check, bool *shortOfDescriptors)
     const bool counted = held && BytesDeliveredSoFar(&deliveredBefore);
     bool stopped = false, readToTheEnd = false;
     bool matches = AskLibrary(check, &stopped, &readToTheEnd);
-    const bool deliveredInFull = counted && BytesDeliveredSoFar(&deliveredAfter) &&
+    // Counted again only where a false answer asks for it: a matching file,
+    // the common case, pays one look at the figure, not two.
+    const bool deliveredInFull = !matches && counted && BytesDeliveredSoFar(&deliveredAfter) &&
                                  deliveredAfter - deliveredBefore == static_cast<uint64_t>(before.size);
     // A process at its limit of open files may have left the library no
     // descriptor beside the held file: it is asked again without it.
