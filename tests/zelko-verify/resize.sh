@@ -8,7 +8,8 @@
 #             a window manager resizes it while a person drags its border
 # After each, every control is painted in full where the layout put it: the
 # three buttons each as they look in the window before any resize, and the
-# two windows alike, pixel for pixel.
+# two windows alike, pixel for pixel. Resized back to its first size, the
+# second window is the one that opened, pixel for pixel.
 # Usage: tests/zelko-verify/resize.sh WINE-RUNNER ZELKO-VERIFY.EXE OUTPUT
 set -euo pipefail
 [ "$#" -eq 3 ] || { echo "usage: $0 WINE-RUNNER ZELKO-VERIFY.EXE OUTPUT" >&2; exit 2; }
@@ -72,6 +73,23 @@ holds_whole() {
   convert "$out/$1.png" -crop "$((width / 2))x$((height / 4))+$((left + width / 2))+$top" +repage "$out/$1-$3.png"
   compare -metric AE -subimage-search "$out/$1-$3.png" "$out/$2-before.png" null: > /dev/null 2>&1
 }
+
+# alike CASE PICTURE REFERENCE WHAT: the window, shot as PICTURE, is the
+# one in REFERENCE, pixel for pixel, within 5 s; if not, their difference
+# is kept as PICTURE-difference.png.
+reference=
+like_reference() { [ "$(compare -metric AE "$out/$1-window.png" "$out/$reference-window.png" null: 2>&1)" = 0 ]; }
+alike() {
+  reference=$3
+  if shot_until "$2" 5000 like_reference; then
+    pass "$1: the window is $4, pixel for pixel"
+  else
+    compare "$out/$2-window.png" "$out/$3-window.png" "$out/$2-difference.png" || true
+    fail "$1: $(compare -metric AE "$out/$2-window.png" "$out/$3-window.png" null: 2>&1) pixels differ from $4" \
+      "(see $2-difference.png)"
+  fi
+}
+
 buttons_whole() { holds_whole "$1" browse top && holds_whole "$1" verify bottom && holds_whole "$1" cancel bottom; }
 
 # Wider, narrower, taller and shorter, and then the last size.
@@ -80,7 +98,7 @@ resized() {
   local step
   for step in "${steps[@]}"; do resize_by "$step" || return 1; done
 }
-final="$((${steps[-1]} * 6)) more pixels wide and $((${steps[-1]} * 4)) high"
+final="the last $((${steps[-1]} * 6)) pixels wider and $((${steps[-1]} * 4)) taller"
 
 # The first window: its buttons as they look before any resize, then its
 # corner dragged.
@@ -98,34 +116,28 @@ if opened dragged; then
   xdotool mouseup 1
   rest_on_title
   if [ "$resized_ok" = yes ] && shot_until dragged-resized 5000 buttons_whole; then
-    pass "dragged: ${#steps[@]} sizes, then $final: the three buttons painted whole"
+    pass "dragged: ${#steps[@]} sizes, $final: the three buttons painted whole"
   else
-    fail "dragged: ${#steps[@]} sizes (laid out: $resized_ok), then $final: a button is not painted whole" \
+    fail "dragged: ${#steps[@]} sizes (laid out: $resized_ok), $final: a button is not painted whole" \
       "(see dragged-resized.png)"
   fi
   xdotool key Escape
   wait_for "$log" '^closed$' 10 && ended_within 10 || fail "dragged: Esc did not close the window"
 
   # The second window: resized from outside through the same sizes, and
-  # then like the first pixel for pixel.
+  # then like the first pixel for pixel; then back to its first size.
   if opened managed; then
     managed=$(find_window 'ZELKO Verify$' 10)
     resize_step() { xdotool windowsize "$managed" "$1" "$2"; }
     if resized && rest_on_title && shot_until managed-resized 5000 buttons_whole; then
-      pass "managed: ${#steps[@]} sizes, then $final: the three buttons painted whole"
+      pass "managed: ${#steps[@]} sizes, $final: the three buttons painted whole"
     else
-      fail "managed: ${#steps[@]} sizes, then $final: a button is not painted whole (see managed-resized.png)"
+      fail "managed: ${#steps[@]} sizes, $final: a button is not painted whole (see managed-resized.png)"
     fi
-    like_dragged() {
-      [ "$(compare -metric AE "$out/$1-window.png" "$out/dragged-resized-window.png" null: 2>&1)" = 0 ]
-    }
-    if shot_until managed-resized 5000 like_dragged; then
-      pass "managed: the window is the dragged one pixel for pixel"
-    else
-      compare "$out/managed-resized-window.png" "$out/dragged-resized-window.png" "$out/managed-difference.png" || true
-      fail "managed: $(compare -metric AE "$out/managed-resized-window.png" "$out/dragged-resized-window.png" null: 2>&1)" \
-        "pixels differ from the dragged window (see managed-difference.png)"
-    fi
+    alike managed managed-resized dragged-resized "the dragged window"
+    # Back at its first size, it is as it was when it opened.
+    resize_by 0 && rest_on_title || fail "managed: not laid out again at its first size"
+    alike managed managed-back managed "the window as it opened"
     xdotool key Escape
     wait_for "$log" '^closed$' 10 && ended_within 10 || fail "managed: Esc did not close the window"
   else
