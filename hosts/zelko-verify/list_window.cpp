@@ -139,11 +139,14 @@ void Layout(Window *window)
         {IDOK, right - 2 * buttonWidth - gap, rowTop + (rowHeight - buttonHeight) / 2, buttonWidth, buttonHeight},
         {IDCANCEL, right - buttonWidth, rowTop + (rowHeight - buttonHeight) / 2, buttonWidth, buttonHeight},
     };
+    // Each control is painted again where it lands, not copied from where
+    // it was: copied, the old pixels left buttons gone and words cut short
+    // ("Brows") after a resize under wine.
     HDWP defer = BeginDeferWindowPos(static_cast<int>(sizeof places / sizeof places[0]));
     for (const Place &place : places) {
         if (defer != nullptr)
             defer = DeferWindowPos(defer, Item(window, place.id), nullptr, place.left, place.top, place.width,
-                                   place.height > 0 ? place.height : 0, SWP_NOZORDER | SWP_NOACTIVATE);
+                                   place.height > 0 ? place.height : 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
     if (defer != nullptr)
         EndDeferWindowPos(defer);
@@ -799,6 +802,7 @@ INT_PTR CALLBACK ListWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return FALSE;
     case WM_SIZE:
         Layout(window);
+        LogControl("window", window->dialog);
         return TRUE;
     case WM_GETMINMAXINFO:
         reinterpret_cast<MINMAXINFO *>(lParam)->ptMinTrackSize = {window->smallest.cx, window->smallest.cy};
