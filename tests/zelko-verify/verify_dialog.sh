@@ -31,6 +31,9 @@
 #   whole-paste  pastes of several lines with Ctrl+V: a Get-FileHash block,
 #                a list whose line for the file counts, two digests refused
 #   computed     no digest: the file's own MD5, as md5sum computes it
+#   verb         --start, as Explorer's verb passes it: the check starts at
+#                once when a list beside the file gives the digest, and
+#                waits for one when none does
 #   disagree     two lists beside the file that disagree: both shown, the
 #                person picks one
 #   folder       a folder named as the file: "is a folder, not a file"
@@ -412,6 +415,20 @@ else
   fail "computed:" "$(grep '^\(result\|actual\|detail\)' "$log" || true)"
 fi
 close_with_esc computed
+
+# verb: Explorer's verb passes --start. With setup.exe.md5 beside the file
+# the check starts with no key pressed; with no list beside tool.exe the
+# window waits for a digest (Esc then closes it, as it closes an idle one).
+open_window verb --start "$(windows_path "$files/setup.exe")"
+check_result verb verified "$verified_green"
+close_with_esc verb
+open_window verb-unlisted --start "$(windows_path "$files/tool.exe")"
+close_with_esc verb-unlisted
+if grep -q '^state running$' "$out/verb-unlisted.log"; then
+  fail "verb-unlisted: a run started with no digest from a list"
+else
+  pass "verb-unlisted: with no list beside the file, no run starts by itself"
+fi
 
 # disagree: an old and a new list beside the file give it different
 # digests. Neither is taken: the window names each list with its digest,
