@@ -53,8 +53,8 @@ struct Run {
     int64_t size = -1;         // the file's size, when it could be opened
     FileVerdict verdict;       // what became of the file, by the host kit's rule (the window's
                                // from WM_RUN_VERDICT, when that is posted)
-    FileVerdict own;           // after WM_RUN_VERDICT: Matches with the file's own digest, Stopped
-                               // or Unreadable with the reason
+    FileVerdict own;           // after WM_RUN_VERDICT: Matches with the file's own digest, Stopped,
+                               // or Unreadable or Missing with the reason
 
     // The window's own.
     bool verdictShown = false; // WM_RUN_VERDICT reached the window while the run was its own
