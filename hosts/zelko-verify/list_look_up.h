@@ -23,6 +23,9 @@ struct LookUp {
     std::vector<ListedDigest> found;
 
     HANDLE thread = nullptr;
+
+    // The window's own.
+    bool startIfListed = false; // the program was asked to start: it goes on if a list gives the digest
 };
 
 // Starts the thread; false when none could be made (thread stays null).

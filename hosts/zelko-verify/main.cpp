@@ -1,7 +1,7 @@
 // zelko-verify: a dialog that verifies one file against its MD5 digest
 // through CheckMD5, loaded from ZELKO.dll as any host loads it.
 //
-// Usage: zelko-verify.exe [--library PATH] [FILE]
+// Usage: zelko-verify.exe [--library PATH] [--start] [FILE | LIST | FOLDER]
 #include <windows.h>
 
 #include <commctrl.h>
@@ -22,11 +22,13 @@
 namespace {
 
 const wchar_t Usage[] =
-    L"zelko-verify [--library PATH] [FILE | LIST | FOLDER]\n\n"
+    L"zelko-verify [--library PATH] [--start] [FILE | LIST | FOLDER]\n\n"
     L"Verifies FILE against its expected MD5 digest, typed or pasted, or read from a check list beside "
     L"the file (FILE.md5, or an md5sum list of the folder that names it).\n\n"
     L"Verifies every file that LIST names: a check list, known by its name (*.md5, MD5SUMS, md5sums.txt) or "
     L"by lines that are all md5sum or BSD-tag entries. A FOLDER opens the one check list in it.\n\n"
+    L"--start: verifies FILE at once when a check list beside it gives its digest, without waiting for "
+    L"Verify (Explorer's \u201cVerify MD5 with ZELKO\u201d does this).\n\n"
     L"--library PATH: the ZELKO library to use (default: ZELKO.dll beside this program).";
 
 void Complain(const std::wstring &message)
@@ -61,11 +63,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::string libraryPath = DefaultLibraryPath();
     std::wstring file;
+    bool start = false;
     bool usage = arguments == nullptr;
     for (int i = 1; !usage && i < count; i++) {
         const std::wstring argument = arguments[i];
         if (argument == L"--library" && i + 1 < count)
             libraryPath = Utf8FromWide(arguments[++i]);
+        else if (argument == L"--start")
+            start = true;
         else if (argument.empty() || argument[0] == L'-' || argument == L"/?" || !file.empty())
             usage = true;
         else
@@ -97,7 +102,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         if (choice.kind == WindowKind::List) {
             ShowListWindow(instance, checkMD5, choice.path);
         } else if (choice.kind == WindowKind::SingleFile) {
-            ShowVerifyDialog(instance, checkMD5, choice.path);
+            ShowVerifyDialog(instance, checkMD5, choice.path, start);
         } else if (choice.kind == WindowKind::ChooseList) {
             // Several lists in the folder: the person picks one, or none.
             std::wstring list;
@@ -109,6 +114,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             Complain(choice.message);
             status = 1;
         }
+        start = false; // asked for the file of the command line only
     } while (TakeNext(&next));
     CloseStateLog();
     return status;

@@ -27,10 +27,13 @@ namespace {
 
 constexpr int BarRange = 1000; // the bar counts in thousandths, as CheckMD5 does
 
+constexpr wchar_t OwnDigestText[] = L"Computing the file's own MD5: ";
+
 struct Window {
     HWND dialog = nullptr;
     ZelkoCheckMD5Function checkMD5 = nullptr;
     std::wstring initialFile;
+    bool startIfListed = false; // for initialFile (ShowVerifyDialog)
 
     Run *current = nullptr; // the run the window shows; null when idle
     Run *runs = nullptr;    // every run whose worker has not finished yet
@@ -38,6 +41,7 @@ struct Window {
     bool resultShown = false; // the result line shows `result`
     FileState result = FileState::Stopped;
     bool showsRun = false;    // a run, a result or a refusal is on the screen
+    std::wstring verdictProgress; // the progress line of the read that gave the verdict
 
     LookUp *lookUp = nullptr;      // the latest look-up, until it has ended
     std::vector<LookUp *> lookUps; // every look-up whose thread has not ended
@@ -91,14 +95,18 @@ void ShowResult(Window *window, const FileState *result, const std::wstring &det
     }
 }
 
-// The file's own digest after a mismatch, in a read-only box from which it
-// can be selected and copied (a double click takes the digest alone); empty
-// hides the line.
+// The line under the result, in a read-only box from which it can be
+// selected and copied (a double click takes a digest alone); empty hides it.
+void ShowActualText(Window *window, const std::wstring &text)
+{
+    SetDlgItemTextW(window->dialog, IDC_ACTUAL, text.c_str());
+    ShowWindow(Item(window, IDC_ACTUAL), text.empty() ? SW_HIDE : SW_SHOW);
+}
+
+// The file's own digest after a mismatch; empty hides the line.
 void ShowActual(Window *window, const std::string &digest)
 {
-    const std::wstring text = L"The file's MD5 is " + std::wstring(digest.begin(), digest.end());
-    SetDlgItemTextW(window->dialog, IDC_ACTUAL, digest.empty() ? L"" : text.c_str());
-    ShowWindow(Item(window, IDC_ACTUAL), digest.empty() ? SW_HIDE : SW_SHOW);
+    ShowActualText(window, digest.empty() ? L"" : L"The file's MD5 is " + std::wstring(digest.begin(), digest.end()));
     if (!digest.empty())
         LogState("actual " + digest);
 }
@@ -231,7 +239,7 @@ void OnLookUpDone(Window *window, LookUp *lookUp)
         window->lookUp = nullptr;
         window->lookedUpFile = lookUp->file;
         const bool typed = !window->expectedFromList && !ItemText(window, IDC_EXPECTED).empty();
-        bool verifyAfter = lookUp->verifyAfter;
+        bool verifyAfter = lookUp->verifyAfter || (lookUp->startIfListed && !lookUp->found.empty());
         if (!lookUp->found.empty() && !typed)
             verifyAfter = TakeListedDigest(window, lookUp->found) && verifyAfter;
         else if (lookUp->found.empty() && window->expectedFromList)
@@ -406,6 +414,13 @@ void OnProgress(Window *window, Run *run)
     if (run != window->current)
         return;
     SetBar(window, perMille);
+    if (ComputingOwnDigest(run)) {
+        // The title keeps the verdict, which is final.
+        const std::wstring text = OwnDigestText + PercentText(perMille);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, text.c_str());
+        LogState("own-digest " + std::to_string(perMille));
+        return;
+    }
     SetTitle(window, PercentText(perMille), run->path);
     if (Rereading(run)) {
         const std::wstring text = L"Reading the file again to tell a damaged file from a failed read: " +
@@ -436,6 +451,7 @@ void ShowResultOf(Window *window, Run *run)
                    std::to_wstring((elapsed + 500) / 1000) + L" s.";
     }
     SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, progress.c_str());
+    window->verdictProgress = progress;
 
     if (run->expected.empty() && state == FileState::Matches) {
         ShowResult(window, nullptr, L"No digest to compare with: this is the file's own MD5, computed here.");
@@ -454,11 +470,34 @@ void ShowResultOf(Window *window, Run *run)
     else if (state != FileState::Stopped)
         detail += L"\n" + UnreadableReason(run);
     ShowResult(window, &state, detail);
-    if (state == FileState::DoesNotMatch)
+    if (state == FileState::DoesNotMatch && run->verdictShown && ComputingOwnDigest(run)) {
+        ShowActualText(window, L"The file's own MD5 is being computed\u2026");
+        SetBar(window, 0);
+        SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, (OwnDigestText + PercentText(0)).c_str());
+    } else if (state == FileState::DoesNotMatch) {
         ShowActual(window, run->verdict.digest);
+    }
 
     SetTitle(window, ResultLookOf(state).word, run->path);
     LogState(std::string("result ") + ResultLookOf(state).logName);
+}
+
+// The verdict stands; under it, what became of the read for the file's own
+// MD5: the digest, or why there is none. `stoppedAt` is the progress when
+// Cancel came; -1 when the read ended by itself.
+void ShowOwnDigest(Window *window, Run *run, int32_t stoppedAt)
+{
+    SetBar(window, BarRange);
+    SetDlgItemTextW(window->dialog, IDC_PROGRESS_TEXT, window->verdictProgress.c_str());
+    if (stoppedAt >= 0) {
+        ShowActualText(window, L"The file's own MD5 was not computed: stopped at " + PercentText(stoppedAt) + L".");
+        LogState("own-digest stopped");
+    } else if (run->own.state == FileState::Matches) {
+        ShowActual(window, run->own.digest);
+    } else {
+        ShowActualText(window, L"The file's own MD5 could not be computed: " + OwnDigestFailure(run));
+        LogState("own-digest unreadable");
+    }
 }
 
 // The window returns to idle at once; the worker stops at its next progress
@@ -468,8 +507,21 @@ void CancelCurrent(Window *window)
     Run *run = window->current;
     RequestCancel(run);
     window->current = nullptr;
-    ShowResultOf(window, run);
+    if (run->verdictShown)
+        ShowOwnDigest(window, run, InterlockedCompareExchange(&run->ownPerMille, 0, 0));
+    else
+        ShowResultOf(window, run);
     SetRunning(window, false);
+}
+
+// The verdict is final while the worker reads the file for its own MD5:
+// shown now, the run still the window's, Cancel still its to stop.
+void OnRunVerdict(Window *window, Run *run)
+{
+    if (run != window->current)
+        return;
+    run->verdictShown = true;
+    ShowResultOf(window, run);
 }
 
 void Unlink(Window *window, Run *run)
@@ -504,7 +556,10 @@ void OnRunDone(Window *window, Run *run)
 {
     if (run == window->current) {
         window->current = nullptr;
-        ShowResultOf(window, run);
+        if (run->verdictShown)
+            ShowOwnDigest(window, run, -1);
+        else
+            ShowResultOf(window, run);
         SetRunning(window, false);
     }
     FinishRun(window, run);
@@ -555,8 +610,11 @@ void OnInit(Window *window)
     // Its text lines up with the static text above it.
     SendMessageW(Item(window, IDC_ACTUAL), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     SetWindowSubclass(Item(window, IDC_EXPECTED), ExpectedBoxProc, 0, reinterpret_cast<DWORD_PTR>(window));
-    if (!window->initialFile.empty())
+    if (!window->initialFile.empty()) {
         ChooseFile(window, window->initialFile);
+        if (window->lookUp != nullptr)
+            window->lookUp->startIfListed = window->startIfListed;
+    }
     SetRunning(window, false);
     const int focus = ItemText(window, IDC_FILE).empty() ? IDC_FILE
                       : ItemText(window, IDC_EXPECTED).empty() ? IDC_EXPECTED
@@ -648,6 +706,12 @@ INT_PTR CALLBACK VerifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             OnProgress(window, run);
         return TRUE;
     }
+    case WM_RUN_VERDICT: {
+        Run *run = reinterpret_cast<Run *>(lParam);
+        if (IsLive(window, run))
+            OnRunVerdict(window, run);
+        return TRUE;
+    }
     case WM_LOOK_UP_DONE:
         OnLookUpDone(window, reinterpret_cast<LookUp *>(lParam));
         return TRUE;
@@ -669,10 +733,12 @@ INT_PTR CALLBACK VerifyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 } // namespace
 
-void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &file)
+void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &file,
+                      bool startIfListed)
 {
     Window window;
     window.checkMD5 = checkMD5;
     window.initialFile = file;
+    window.startIfListed = startIfListed;
     ShowDialog(instance, IDD_VERIFY, VerifyDialogProc, &window);
 }

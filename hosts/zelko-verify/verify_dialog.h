@@ -9,8 +9,11 @@
 
 #include "verify_run.h"
 
-// file may be empty. Returns when the window is closed, after every run it
-// started has finished.
-void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &file);
+// file may be empty. With startIfListed (Explorer's verb), the file is
+// verified at once when the lists beside it give its digest, or once the
+// person has picked one where they disagree. Returns when the window is
+// closed, after every run it started has finished.
+void ShowVerifyDialog(HINSTANCE instance, ZelkoCheckMD5Function checkMD5, const std::wstring &file,
+                      bool startIfListed);
 
 #endif

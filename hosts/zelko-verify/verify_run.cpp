@@ -52,20 +52,29 @@ bool IsFolder(const std::wstring &path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The file's own read, with no digest to compare: its progress as the
-// library's would be, and Cancel.
-bool ComputeStops(const void *object, int64_t bytesRead)
+// A read for the file's own MD5: where its progress goes, and the size it
+// is counted against.
+struct OwnRead {
+    Run *run;
+    volatile LONG *perMille;
+    int64_t size;
+};
+
+// Its progress as the library's would be, and Cancel.
+bool OwnReadStops(const void *object, int64_t bytesRead)
 {
-    Run *run = const_cast<Run *>(static_cast<const Run *>(object));
-    const int64_t size = run->size;
-    OnProgress(run, size > 0 ? static_cast<int32_t>((bytesRead < size ? bytesRead : size) * 1000 / size) : 1000);
-    return CancelRequested(run);
+    const OwnRead *read = static_cast<const OwnRead *>(object);
+    const int64_t size = read->size;
+    InterlockedExchange(read->perMille,
+                        size > 0 ? static_cast<LONG>((bytesRead < size ? bytesRead : size) * 1000 / size) : 1000);
+    PostProgress(read->run);
+    return CancelRequested(read->run);
 }
 
 // The file's own MD5, read as the kit reads a file after a false answer:
 // with the project's engine, from the file opened as CheckMD5 opens it.
-// Matches stands for read to its end, with the digest.
-FileVerdict ComputedDigest(Run *run)
+// Matches stands for read to its end, with the digest. *size is the file's.
+FileVerdict ComputedDigest(Run *run, volatile LONG *perMille, int64_t *size)
 {
     FileVerdict verdict;
     HeldFile file;
@@ -74,10 +83,11 @@ FileVerdict ComputedDigest(Run *run)
         verdict.state = opened == HeldOpen::Missing ? FileState::Missing : FileState::Unreadable;
         return verdict;
     }
-    run->size = HeldFileSize(file);
+    *size = HeldFileSize(file);
+    const OwnRead own{run, perMille, *size};
     MD5_CTX context;
     MD5Init(&context);
-    const HeldRead read = ReadHeldFile(file, &context, ComputeStops, run, &verdict.reason);
+    const HeldRead read = ReadHeldFile(file, &context, OwnReadStops, &own, &verdict.reason);
     CloseHeldFile(file);
     if (read != HeldRead::Complete) {
         verdict.state = read == HeldRead::Stopped ? FileState::Stopped : FileState::Unreadable;
@@ -95,7 +105,7 @@ DWORD WINAPI RunWorker(void *parameter)
     Run *run = static_cast<Run *>(parameter);
     run->lastPostTick = GetTickCount64();
     if (run->refusal.empty() && run->expected.empty()) {
-        run->verdict = ComputedDigest(run);
+        run->verdict = ComputedDigest(run, &run->perMille, &run->size);
         run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
     } else if (run->refusal.empty()) {
         FileCheck check;
@@ -108,15 +118,16 @@ DWORD WINAPI RunWorker(void *parameter)
         check.stopObject = run;
         check.size = &run->size;
         check.readProgress = OnReadProgress;
-        run->verdict = CheckFile(check);
-        // The dialog shows a damaged file's own MD5; when the first read
-        // alone decided, it is computed now.
-        if (run->verdict.state == FileState::DoesNotMatch && run->verdict.digest.empty()) {
-            const FileVerdict own = ComputedDigest(run);
-            if (own.state == FileState::Matches)
-                run->verdict.digest = own.digest;
-        }
+        run->verdict = run->checkFile(check);
         run->isFolder = run->verdict.state == FileState::Unreadable && IsFolder(run->path);
+        // The dialog shows a damaged file's own MD5; when the first read
+        // alone decided, the verdict is not kept waiting for it.
+        if (run->verdict.state == FileState::DoesNotMatch && run->verdict.digest.empty()) {
+            InterlockedExchange(&run->ownPerMille, 0);
+            PostMessageW(run->window, WM_RUN_VERDICT, 0, reinterpret_cast<LPARAM>(run));
+            int64_t size = -1;
+            run->own = ComputedDigest(run, &run->ownPerMille, &size);
+        }
     } else {
         run->verdict.reason = run->refusal;
     }
@@ -145,8 +156,15 @@ bool CancelRequested(Run *run)
 int32_t TakeProgress(Run *run)
 {
     InterlockedExchange(&run->messagePending, 0);
-    return Rereading(run) ? InterlockedCompareExchange(&run->rereadPerMille, 0, 0)
-                          : InterlockedCompareExchange(&run->perMille, 0, 0);
+    volatile LONG *latest = ComputingOwnDigest(run) ? &run->ownPerMille
+                            : Rereading(run)        ? &run->rereadPerMille
+                                                    : &run->perMille;
+    return InterlockedCompareExchange(latest, 0, 0);
+}
+
+bool ComputingOwnDigest(Run *run)
+{
+    return InterlockedCompareExchange(&run->ownPerMille, 0, 0) >= 0;
 }
 
 bool Rereading(Run *run)
@@ -156,24 +174,38 @@ bool Rereading(Run *run)
 
 FileState StateOfRun(Run *run)
 {
-    return CancelRequested(run) ? FileState::Stopped : run->verdict.state;
+    return CancelRequested(run) && !run->verdictShown ? FileState::Stopped : run->verdict.state;
 }
 
-std::wstring UnreadableReason(Run *run)
+namespace {
+
+// Why `verdict` could not read the run's file, in the system's words, and
+// whether it is the file or its folder that is not there.
+std::wstring ReasonOf(Run *run, const FileVerdict &verdict)
 {
-    // A path that names nothing: the system's words, not md5sum's, and
-    // whether it is the file or its folder that is not there.
-    if (run->verdict.state == FileState::Missing) {
+    if (verdict.state == FileState::Missing) {
         const std::wstring folder = run->path.substr(0, run->path.find_last_of(L"\\/") + 1);
         const bool folderThere = GetFileAttributesW(LiteralName(folder).c_str()) != INVALID_FILE_ATTRIBUTES;
         const std::wstring message = SystemMessage(folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
         if (!message.empty())
             return message;
     }
-    if (run->isFolder)
-        return L"\u201c" + FileName(run->path) + L"\u201d is a folder, not a file: choose a file in it.";
-    std::wstring reason = WideFromUtf8(run->verdict.reason);
+    std::wstring reason = WideFromUtf8(verdict.reason);
     if (!reason.empty())
         reason[0] = static_cast<wchar_t>(towupper(reason[0]));
     return reason + L".";
+}
+
+} // namespace
+
+std::wstring UnreadableReason(Run *run)
+{
+    if (run->isFolder)
+        return L"\u201c" + FileName(run->path) + L"\u201d is a folder, not a file: choose a file in it.";
+    return ReasonOf(run, run->verdict);
+}
+
+std::wstring OwnDigestFailure(Run *run)
+{
+    return ReasonOf(run, run->own);
 }

@@ -17,5 +17,8 @@ constexpr UINT WM_LOOK_UP_DONE = WM_APP + 4;
 // From a list's run (list_run.h): lParam is the ListRun.
 constexpr UINT WM_LIST_LOADED = WM_APP + 5;
 constexpr UINT WM_LIST_FINISHED = WM_APP + 6;
+// From a single file's run: a mismatch is final, and the worker goes on
+// to the file's own MD5 (verify_run.h); lParam is the Run.
+constexpr UINT WM_RUN_VERDICT = WM_APP + 20;
 
 #endif

@@ -262,14 +262,16 @@ registry() {
 # expected_registry ROOT FOLDER [MD5-OWNER]: what the package registers
 # when installed in FOLDER, with .md5 left to MD5-OWNER if there is one.
 expected_registry() {
-  local classes="$1\\Software\\Classes" exe command icon
+  local classes="$1\\Software\\Classes" exe command start_command icon
   exe=$(printf '%szelko-verify.exe' "$2" | sed 's/\\/\\\\/g')
   command="\"\\\"$exe\\\" \\\"%1\\\"\""
+  # The file's verb starts the check at once when a list gives the digest.
+  start_command="\"\\\"$exe\\\" --start \\\"%1\\\"\""
   icon="\"$exe,0\""
   {
     echo "$classes\\*\\shell\\ZELKO.Verify|@|\"Verify MD5 with ZELKO…\""
     echo "$classes\\*\\shell\\ZELKO.Verify|\"Icon\"|$icon"
-    echo "$classes\\*\\shell\\ZELKO.Verify\\command|@|$command"
+    echo "$classes\\*\\shell\\ZELKO.Verify\\command|@|$start_command"
     echo "$classes\\*\\shell\\ZELKO.VerifyList|@|\"Verify all with ZELKO\""
     echo "$classes\\*\\shell\\ZELKO.VerifyList|\"AppliesTo\"|\"System.FileName:=\\\"MD5SUMS\\\"\""
     echo "$classes\\*\\shell\\ZELKO.VerifyList|\"Icon\"|$icon"
@@ -344,16 +346,18 @@ on_path() {
 }
 
 # verifies CASE: the window opened for setup.exe has the digest of
-# setup.exe.md5 and, by its Verify button, verifies it through the
-# installed library.
+# setup.exe.md5 and verifies it through the installed library: at once when
+# its command line asks to start (--start), else by its Verify button.
 verifies() {
+  local how="by its Verify button"
   if ! grep -qxF "expected $digest $(windows_path "$files/setup.exe.md5")" "$log"; then
     fail "$1: the dialog did not take setup.exe's digest from setup.exe.md5"
     return
   fi
-  click verify
+  if [[ " ${registered_options[*]} " == *" --start "* ]]; then how="at once, with no click"
+  else click verify; fi
   if wait_for "$log" '^result verified$' 30; then
-    pass "$1: the dialog verifies setup.exe, with the digest of setup.exe.md5, through the installed ZELKO.dll"
+    pass "$1: the dialog verifies setup.exe $how, with the digest of setup.exe.md5, through the installed ZELKO.dll"
   else
     fail "$1: setup.exe not verified ($(grep '^result' "$log" || echo no result))"
   fi
@@ -361,22 +365,26 @@ verifies() {
 
 # open_registered NAME COMMAND FILE: runs COMMAND, a registered command
 # line, as Explorer does for FILE (its path for %1), with its state log at
-# $out/NAME.log, and waits for the window.
+# $out/NAME.log, and waits for the window. Its options, if any, are left in
+# registered_options.
+registered_options=()
 open_registered() {
   local name=$1 command=$2 file=$3
-  if [[ ! $command =~ ^\"([^\"]+)\"\ \"%1\"$ ]]; then
-    fail "$name: the registered command is '$command', not \"PROGRAM\" \"%1\""
+  if [[ ! $command =~ ^\"([^\"]+)\"((\ --[a-z]+)*)\ \"%1\"$ ]]; then
+    fail "$name: the registered command is '$command', not \"PROGRAM\" [--OPTION...] \"%1\""
     return 1
   fi
   program=$(unix_path "${BASH_REMATCH[1]}")
-  open_window "$name" "$(windows_path "$file")" || { fail "$name: no window from '$command'"; return 1; }
+  read -r -a registered_options <<< "${BASH_REMATCH[2]}"
+  open_window "$name" "${registered_options[@]}" "$(windows_path "$file")" ||
+    { fail "$name: no window from '$command'"; return 1; }
 }
-# started NAME EXE [ARGUMENT]: a process of this prefix runs EXE with
-# ARGUMENT as its one argument (wine gives a program's process the Windows
+# started NAME EXE [ARGUMENT...]: a process of this prefix runs EXE with
+# the ARGUMENTs as its own (wine gives a program's process the Windows
 # arguments as its own).
 started() {
-  local pid arguments= first want=${2,,}
-  [ "$#" -lt 3 ] || want="$want|${3,,}"
+  local pid arguments= first want=${2,,} argument
+  for argument in "${@:3}"; do want="$want|${argument,,}"; done
   for pid in $(prefix_pids 'zelko-verify\.exe'); do
     arguments=$(tr '\0' '|' < "/proc/$pid/cmdline" 2> /dev/null || true)
     arguments=${arguments%%||*}
@@ -510,7 +518,7 @@ fi
 # list beside the file.
 classes='HKCU\Software\Classes'
 if open_registered verb "$(default_value "$classes\\*\\shell\\ZELKO.Verify\\command")" "$files/setup.exe"; then
-  started verb "${user_folder}zelko-verify.exe" "$(windows_path "$files/setup.exe")"
+  started verb "${user_folder}zelko-verify.exe" --start "$(windows_path "$files/setup.exe")"
   verifies verb
   close_window verb
 fi

@@ -10,7 +10,8 @@
 #            part-way, where the progress line and bar stay where the run
 #            came to; Verify again after the cancel; Browse to another
 #            list and back; closed during a run
-#   dialog   a file with its FILE.md5: Enter twice; Esc part-way, then
+#   dialog   a file with its FILE.md5, opened as Explorer's verb opens it
+#            (--start): verified at once, then Enter; Esc part-way, then
 #            Enter; a wrong digest typed after the verdict; Browse to
 #            another file, verified; closed during a run
 # Usage: tests/zelko-verify/journeys.sh ZELKO-VERIFY.EXE PACED-ZELKO.DLL OUTPUT
@@ -180,10 +181,10 @@ result_again() {
   else fail "dialog: $1" "$(tail -n +$((log_mark + 1)) "$log" | grep '^\(result\|detail\)' || true)"; fi
 }
 
-open_window dialog --library "$(windows_path "$paced")" "$(windows_path "$files/setup.exe")"
-mark_log
-xdotool key Return
-result_again "Enter verifies the file" verified
+# Opened as Explorer's verb opens it: the check starts by itself.
+open_window dialog --library "$(windows_path "$paced")" --start "$(windows_path "$files/setup.exe")"
+log_mark=0
+result_again "the verb's --start verifies the file with no key pressed" verified
 mark_log
 xdotool key Return
 result_again "Enter verifies it again" verified

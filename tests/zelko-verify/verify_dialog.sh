@@ -31,8 +31,11 @@
 #   whole-paste  pastes of several lines with Ctrl+V: a Get-FileHash block,
 #                a list whose line for the file counts, two digests refused
 #   computed     no digest: the file's own MD5, as md5sum computes it
-#   disagree     two lists beside the file that disagree: both shown, the
-#                person picks one
+#   verb         --start, as Explorer's verb passes it: the check starts at
+#                once when a list beside the file gives the digest, and
+#                waits for one when none does
+#   disagree     two lists beside the file that disagree, with --start: both
+#                shown, no run until the person picks one
 #   folder       a folder named as the file: "is a folder, not a file"
 #   quoted       a path in quotes (Explorer's "Copy as path"), typed and on
 #                the command line: Tab alone fills the digest from its list
@@ -413,14 +416,29 @@ else
 fi
 close_with_esc computed
 
+# verb: Explorer's verb passes --start. With setup.exe.md5 beside the file
+# the check starts with no key pressed; with no list beside tool.exe the
+# window waits for a digest (Esc then closes it, as it closes an idle one).
+open_window verb --start "$(windows_path "$files/setup.exe")"
+check_result verb verified "$verified_green"
+close_with_esc verb
+open_window verb-unlisted --start "$(windows_path "$files/tool.exe")"
+close_with_esc verb-unlisted
+if grep -q '^state running$' "$out/verb-unlisted.log"; then
+  fail "verb-unlisted: a run started with no digest from a list"
+else
+  pass "verb-unlisted: with no list beside the file, no run starts by itself"
+fi
+
 # disagree: an old and a new list beside the file give it different
-# digests. Neither is taken: the window names each list with its digest,
-# and the person picks one from the menu under the box, by its number.
+# digests. Neither is taken, and even with --start no run begins: the window
+# names each list with its digest, and the person picks one from the menu
+# under the box, by its number; the check then starts.
 mkdir two-lists
 cp setup.exe two-lists/
 (cd two-lists && md5sum setup.exe > old.md5 && echo "$other_digest  setup.exe" > new.md5)
 log="$out/disagree.log"
-ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" "$(windows_path "$files/two-lists/setup.exe")" \
+ZELKO_VERIFY_LOG=$(windows_path "$log") "$runner" "$program" --start "$(windows_path "$files/two-lists/setup.exe")" \
   > /dev/null 2> "$out/disagree.err" &
 program_pid=$!
 if wait_for "$log" '^disagree ' 60 && wait_for "$log" '^ready$' 30; then
@@ -429,8 +447,8 @@ if wait_for "$log" '^disagree ' 60 && wait_for "$log" '^ready$' 30; then
   [ "$digest1" = "$good_digest" ] || pick=2
   if [ "$(printf '%s %s\n' "$name1" "$digest1" "$name2" "$digest2" | sort)" = \
        "$(printf '%s %s\n' new.md5 "$other_digest" old.md5 "$good_digest")" ] &&
-     ! grep -q '^expected ' "$log"; then
-    pass "disagree: both lists named with their digests, and neither taken"
+     ! grep -q '^expected ' "$log" && ! grep -q '^state running$' "$log"; then
+    pass "disagree: both lists named with their digests, neither taken, no run started"
   else
     fail "disagree:" "$(grep '^\(disagree\|expected\)' "$log" || true)"
   fi
@@ -442,7 +460,6 @@ if wait_for "$log" '^disagree ' 60 && wait_for "$log" '^ready$' 30; then
   xdotool key "$pick"
   if wait_for "$log" "^expected $good_digest .*old.md5\$" 10 && wait_for "$log" '^looked-up$' 10; then
     point_at result
-    xdotool key Return
     check_result disagree verified "$verified_green"
   else
     fail "disagree: the digest picked from old.md5 was not taken"

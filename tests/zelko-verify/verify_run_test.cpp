@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "lib/temp_folder_windows.h"
 #include "text_windows.h"
 #include "verify_run.h"
@@ -190,6 +192,106 @@ TEST_F(Worker, ANameThatCannotReachTheLibraryIsNotPassedToIt)
     ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
     EXPECT_EQ(run_.perMille, -1);
     EXPECT_EQ(StateOfRun(&run_), FileState::Unreadable);
+}
+
+// The kit's verdict where the system counts the bytes each call reads: a
+// false answer that the first read alone proves is a mismatch, without
+// the file's own digest. CancelAfter is Cancel pressed as the verdict is
+// shown.
+enum class AfterVerdict { Waits, CancelAfter, FileLocked };
+AfterVerdict afterVerdict = AfterVerdict::Waits;
+HANDLE lockedFile = INVALID_HANDLE_VALUE;
+
+FileVerdict FirstReadDecided(const FileCheck &check)
+{
+    ::Run *run = static_cast<::Run *>(check.stopObject);
+    if (afterVerdict == AfterVerdict::CancelAfter)
+        RequestCancel(run);
+    if (afterVerdict == AfterVerdict::FileLocked) {
+        // Opened by another that shares nothing: the file cannot be read.
+        lockedFile = CreateFileW(run->path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(lockedFile, INVALID_HANDLE_VALUE) << GetLastError();
+    }
+    FileVerdict verdict;
+    verdict.state = FileState::DoesNotMatch;
+    return verdict;
+}
+
+struct OwnDigestCase {
+    const char *name;
+    AfterVerdict after;
+    FileState own;      // what became of the read for the file's own MD5
+    const char *digest; // its digest when read to the end
+};
+
+// RFC 1321's vector for "abc".
+const OwnDigestCase OwnDigestCases[] = {
+    {"ReadToTheEnd", AfterVerdict::Waits, FileState::Matches, "900150983cd24fb0d6963f7d28e17f72"},
+    {"CancelledStopsItAndKeepsTheVerdict", AfterVerdict::CancelAfter, FileState::Stopped, ""},
+    {"AFailedReadSaysWhy", AfterVerdict::FileLocked, FileState::Unreadable, ""},
+};
+
+class OwnDigestAfterTheVerdict : public Worker, public testing::WithParamInterface<OwnDigestCase> {};
+
+// The verdict is posted before the file's own MD5 is read, and the run
+// ends only after it; the verdict stands whatever became of that read.
+TEST_P(OwnDigestAfterTheVerdict, FollowsTheVerdict)
+{
+    afterVerdict = GetParam().after;
+    Name(folder_.Write(L"damaged", "abc").c_str());
+    run_.checkFile = FirstReadDecided;
+    ASSERT_TRUE(StartRun(&run_));
+    std::vector<UINT> messages;
+    MSG message;
+    while (messages.empty() || messages.back() != WM_RUN_DONE) {
+        ASSERT_GT(GetMessageW(&message, window_, WM_RUN_PROGRESS, WM_RUN_VERDICT), 0);
+        if (message.message == WM_RUN_PROGRESS) {
+            TakeProgress(&run_);
+            continue;
+        }
+        messages.push_back(message.message);
+        if (message.message == WM_RUN_VERDICT) {
+            run_.verdictShown = true;
+            EXPECT_TRUE(ComputingOwnDigest(&run_));
+            EXPECT_EQ(StateOfRun(&run_), FileState::DoesNotMatch);
+        }
+    }
+    WaitForSingleObject(run_.thread, INFINITE);
+    if (lockedFile != INVALID_HANDLE_VALUE) {
+        CloseHandle(lockedFile);
+        lockedFile = INVALID_HANDLE_VALUE;
+    }
+    afterVerdict = AfterVerdict::Waits;
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_RUN_VERDICT, WM_RUN_DONE}));
+    EXPECT_EQ(StateOfRun(&run_), FileState::DoesNotMatch);
+    EXPECT_EQ(run_.own.state, GetParam().own);
+    EXPECT_EQ(run_.own.digest, GetParam().digest);
+    if (GetParam().own == FileState::Unreadable) {
+        // The system's own words for a file another holds.
+        std::wstring held = SystemMessage(ERROR_SHARING_VIOLATION);
+        held.erase(held.find_last_not_of(L'.') + 1);
+        EXPECT_EQ(OwnDigestFailure(&run_), held + L".");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OwnDigestAfterTheVerdict, testing::ValuesIn(OwnDigestCases),
+                         [](const testing::TestParamInfo<OwnDigestCase> &info) { return std::string(info.param.name); });
+
+// A mismatch that came with the file's digest (the stand-in reads nothing,
+// so the kit read the file again) has nothing left to read: no verdict
+// before the end.
+TEST_F(Worker, AMismatchReadTwiceEndsWithItsDigest)
+{
+    standIn.answer = false;
+    Name(folder_.Write(L"damaged", "abc").c_str());
+    ASSERT_TRUE(StartRun(&run_));
+    ASSERT_EQ(WaitForSingleObject(run_.thread, 30000), WAIT_OBJECT_0);
+    int progressMessages = 0;
+    EXPECT_TRUE(Drain(&progressMessages));
+    EXPECT_EQ(run_.verdict.digest, "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_FALSE(ComputingOwnDigest(&run_));
+    MSG message;
+    EXPECT_FALSE(PeekMessageW(&message, window_, WM_RUN_VERDICT, WM_RUN_VERDICT, PM_REMOVE));
 }
 
 } // namespace
