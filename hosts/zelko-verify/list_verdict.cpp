@@ -33,6 +33,18 @@ std::wstring Problems(const ListCounts &counts, bool named)
     return problems;
 }
 
+size_t *CounterOf(ListCounts *counts, FileState state)
+{
+    switch (state) {
+    case FileState::Matches: return &counts->ok;
+    case FileState::DoesNotMatch: return &counts->doNotMatch;
+    case FileState::Unreadable: return &counts->couldNotBeRead;
+    case FileState::Missing: return &counts->missing;
+    case FileState::Stopped: break;
+    }
+    return &counts->cancelled;
+}
+
 } // namespace
 
 ListVerdict VerdictOf(const ListCounts &counts)
@@ -64,13 +76,13 @@ ListVerdict VerdictOf(const ListCounts &counts)
 
 void CountEnded(ListCounts *counts, FileState state)
 {
-    switch (state) {
-    case FileState::Matches: counts->ok++; break;
-    case FileState::DoesNotMatch: counts->doNotMatch++; break;
-    case FileState::Unreadable: counts->couldNotBeRead++; break;
-    case FileState::Missing: counts->missing++; break;
-    case FileState::Stopped: counts->cancelled++; break;
-    }
+    (*CounterOf(counts, state))++;
+}
+
+void RecountEnded(ListCounts *counts, FileState was, FileState now)
+{
+    (*CounterOf(counts, was))--;
+    CountEnded(counts, now);
 }
 
 std::wstring CountsText(const ListCounts &counts)

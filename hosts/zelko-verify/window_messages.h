@@ -17,5 +17,8 @@ constexpr UINT WM_LOOK_UP_DONE = WM_APP + 4;
 // From a list's run (list_run.h): lParam is the ListRun.
 constexpr UINT WM_LIST_LOADED = WM_APP + 5;
 constexpr UINT WM_LIST_FINISHED = WM_APP + 6;
+// From the watch of a list's absent files (list_watch.h): lParam is the ListWatch.
+constexpr UINT WM_LIST_ARRIVALS = WM_APP + 30;
+constexpr UINT WM_LIST_WATCH_ENDED = WM_APP + 31;
 
 #endif
