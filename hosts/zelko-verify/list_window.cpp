@@ -58,6 +58,7 @@ struct Window {
     std::vector<size_t> order;     // the file of each row
     RowSort sort;                  // what the rows are sorted by
     ListCounts counts;
+    ULONGLONG endTick = 0; // when the run ended: the time of its progress line from then on
     int32_t barPerMille = -1;
     bool verdictShown = false;
     ListVerdict verdict;
@@ -330,7 +331,7 @@ void ShowProgress(Window *window)
     const RunShare share = RunShareOf(shares, run->totalBytes);
     const size_t total = run->files.size();
     const int32_t perMille = share.perMille;
-    const ULONGLONG elapsed = GetTickCount64() - run->startTick;
+    const ULONGLONG elapsed = (window->running ? GetTickCount64() : window->endTick) - run->startTick;
     const std::wstring text = ListProgressText(share.endedFiles, total, perMille, run->totalBytes, elapsed);
     SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, text.c_str());
     SetDlgItemTextW(window->dialog, IDC_LIST_COUNTS, CountsText(window->counts).c_str());
@@ -426,6 +427,7 @@ void Refresh(Window *window)
     ShowProgress(window);
 }
 
+// The counts and the progress line as a person reads them at the end.
 void LogTotals(Window *window)
 {
     const ListCounts &counts = window->counts;
@@ -434,14 +436,15 @@ void LogTotals(Window *window)
              counts.files, counts.ok, counts.doNotMatch, counts.couldNotBeRead, counts.missing, counts.cancelled,
              static_cast<unsigned long long>(window->run->improperLines));
     LogState(totals);
+    wchar_t progress[256];
+    GetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, progress, 256);
+    LogState("progress-line " + Utf8FromWide(progress));
 }
 
 void Finish(Window *window)
 {
+    window->endTick = GetTickCount64();
     LogTotals(window);
-    wchar_t progress[256];
-    GetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, progress, 256);
-    LogState("progress-line " + Utf8FromWide(progress));
     const ListVerdict verdict = VerdictOf(window->counts);
     ShowVerdict(window, &verdict);
     // The first failure is in view, wherever the view was.

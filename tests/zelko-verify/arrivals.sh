@@ -61,6 +61,12 @@ write_in_pieces() {
   done
 }
 
+# rate LINE: the speed that a progress line gives, in bytes a second.
+rate() {
+  grep -oE '[0-9.]+ (bytes|KB|MB|GB)/s' <<< "$1" | awk '{ n = $1; u = $2;
+    m = u ~ /^KB/ ? 1024 : u ~ /^MB/ ? 1048576 : u ~ /^GB/ ? 1073741824 : 1; printf "%d\n", n * m }'
+}
+
 shows_verdict_in() { at_least "$(share "$1" verdict "$colour")" 0.02; }
 
 # --- arrive ----------------------------------------------------------------
@@ -118,12 +124,22 @@ mark_log
 xdotool key alt+s
 if wait_for_new '^absent hidden rows 4$' 5; then
   mark_log
+  run_line=$(grep '^progress-line ' "$log" | tail -1)
   mv "$release/disc-5.iso.part" "$release/disc-5.iso"
   if wait_for_new '^row ok disc-5.iso$' 30 && wait_for_new '^rows 5$' 5 &&
      wait_for_new '^verdict The 5 files present are OK; 3 listed files are not in this folder$' 5; then
     pass "arrive: disc-5.iso renamed into place after the run: OK, its row shown among the present"
   else
     fail "arrive: the rename after the run" "$(tail -n +$((log_mark + 1)) "$log")"
+  fi
+  # The progress line counts its bytes, over the run's own time, not the
+  # time since the run began.
+  line=$(tail -n +$((log_mark + 1)) "$log" | grep '^progress-line ' | tail -1)
+  if [[ "$line" == 'progress-line 8 of 8 files'* ]] && [ "$(rate "$line")" -ge "$(rate "$run_line")" ] &&
+     [ "$(grep -oE '[0-9.]+ [KMG]?B of' <<< "$line")" != "$(grep -oE '[0-9.]+ [KMG]?B of' <<< "$run_line")" ]; then
+    pass "arrive: after the arrival the progress line is '${line#progress-line }'"
+  else
+    fail "arrive: after the arrival the progress line is '${line#progress-line }', at the run's end '${run_line#progress-line }'"
   fi
   mark_log
   xdotool key alt+s
