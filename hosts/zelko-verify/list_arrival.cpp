@@ -32,6 +32,11 @@ ArrivalStep NextArrivalStep(Arrival *arrival, const Sighting &now, uint64_t tick
     return tick - arrival->steadySince >= SettleTime ? ArrivalStep::Verify : ArrivalStep::None;
 }
 
+bool IsArriving(ArrivalStage stage)
+{
+    return stage == ArrivalStage::Settling || stage == ArrivalStage::Held || stage == ArrivalStage::Verifying;
+}
+
 std::wstring ArrivingWords(ArrivalStage stage, int32_t perMille)
 {
     switch (stage) {

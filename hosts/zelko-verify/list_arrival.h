@@ -46,6 +46,10 @@ enum class ArrivalStep { None, Arriving, Verify, Vanished };
 // caller sets the stage to Held, or to Verifying and then Ended.
 ArrivalStep NextArrivalStep(Arrival *arrival, const Sighting &now, uint64_t tick);
 
+// Settling, Held or Verifying: the row's file is on its way, and its row
+// sorts among the files being verified, shown where the absent are hidden.
+bool IsArriving(ArrivalStage stage);
+
 // The words of a row whose file is arriving; empty for the stages whose
 // row shows its ended state (Absent, Ended).
 std::wstring ArrivingWords(ArrivalStage stage, int32_t perMille);

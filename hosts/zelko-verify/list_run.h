@@ -33,7 +33,9 @@ struct FileRecord {
     // (list_watch.h), so that a file still being written is never judged.
     bool absentAtLoad = false;
     // Written by the worker that verifies the file: reason and state first,
-    // then stage, which publishes them.
+    // then stage, which publishes them. Once the window has seen it ended,
+    // the window alone writes size, reason and state of a file that was
+    // absent at load, as the file arrives and goes.
     std::wstring reason; // why the file could not be read
     FileState state = FileState::Unreadable;
     volatile LONG stage = static_cast<LONG>(RowStage::Waiting);
@@ -48,7 +50,9 @@ struct ListRun {
     unsigned jobs = 1;
     ULONGLONG startTick = 0;
 
-    // Written by the run's thread before it posts WM_LIST_LOADED, then only read.
+    // Written by the run's thread before it posts WM_LIST_LOADED, then only
+    // read; but totalBytes, which the window changes by the size of a file
+    // that arrives or goes.
     bool listRead = false;
     DWORD listError = 0; // why not
     std::vector<FileRecord> files;

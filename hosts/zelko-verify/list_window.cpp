@@ -292,7 +292,10 @@ void SortRows(Window *window)
     std::vector<RowFacts> facts(window->shown.size());
     for (size_t i = 0; i < facts.size(); i++) {
         const FileRecord &file = window->run->files[i];
-        facts[i] = {window->shown[i], file.listed.name, file.isFolder ? -1 : file.size};
+        const WatchedFile *watched = WatchedRow(window, i);
+        const bool arriving = watched != nullptr && IsArriving(static_cast<ArrivalStage>(Published(&watched->stage)));
+        facts[i] = {arriving ? RowState{RowStage::Verifying, FileState::Unreadable} : window->shown[i], file.listed.name,
+                    file.isFolder ? -1 : file.size};
     }
     window->order = RowOrder(facts, window->sort);
     if (static_cast<size_t>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0)) != window->order.size())
@@ -359,7 +362,8 @@ const char *ArrivalLogName(ArrivalStage stage)
 
 // What the watch has published since the last look: a verdict for a file
 // that has turned up, or "Not in this folder" again for one that has gone,
-// in its row, the counts and the list's bytes. True when a row changed.
+// in its row, the counts and the list's bytes. True when a row changed or
+// moves.
 bool ApplyArrivals(Window *window)
 {
     ListWatch *watch = window->watch;
@@ -372,6 +376,8 @@ bool ApplyArrivals(Window *window)
         const ArrivalStage stage = static_cast<ArrivalStage>(Published(&watched.stage));
         verifying |= stage == ArrivalStage::Verifying;
         if (stage != window->arrivalShown[k]) {
+            // On its way or no longer: the row moves.
+            changed |= IsArriving(stage) != IsArriving(window->arrivalShown[k]) && WatchedRow(window, watched.file) != nullptr;
             window->arrivalShown[k] = stage;
             LogState(std::string("arrival ") + ArrivalLogName(stage) + " " + Utf8FromWide(watched.listed.name));
         }

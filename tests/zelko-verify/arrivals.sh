@@ -105,8 +105,8 @@ if wait_for "$log" '^watching 5$' 30 && wait_for "$log" '^row missing disc-4.iso
   fi
   # The run's own counts: every file once, whatever came first, the
   # arrival or the run's end.
-  final_totals=$(grep '^totals ' "$log" | tail -1)
-  progress_line=$(grep '^progress-line ' "$log" | tail -1)
+  final_totals=$(grep '^totals ' "$log" | tail -1 || true)
+  progress_line=$(grep '^progress-line ' "$log" | tail -1 || true)
   if [ "$final_totals" = 'totals files 8 ok 4 mismatch 0 unreadable 0 missing 4 cancelled 0 improper 0' ] &&
      [[ "$progress_line" == 'progress-line 8 of 8 files'* ]] &&
      [ "$(grep -c '^row ok disc-[123].iso$' "$log")" = 3 ]; then
@@ -124,7 +124,7 @@ mark_log
 xdotool key alt+s
 if wait_for_new '^absent hidden rows 4$' 5; then
   mark_log
-  run_line=$(grep '^progress-line ' "$log" | tail -1)
+  run_line=$(grep '^progress-line ' "$log" | tail -1 || true)
   mv "$release/disc-5.iso.part" "$release/disc-5.iso"
   if wait_for_new '^row ok disc-5.iso$' 30 && wait_for_new '^rows 5$' 5 &&
      wait_for_new '^verdict The 5 files present are OK; 3 listed files are not in this folder$' 5; then
@@ -134,7 +134,7 @@ if wait_for_new '^absent hidden rows 4$' 5; then
   fi
   # The progress line counts its bytes, over the run's own time, not the
   # time since the run began.
-  line=$(tail -n +$((log_mark + 1)) "$log" | grep '^progress-line ' | tail -1)
+  line=$(tail -n +$((log_mark + 1)) "$log" | grep '^progress-line ' | tail -1 || true)
   if [[ "$line" == 'progress-line 8 of 8 files'* ]] && [ "$(rate "$line")" -ge "$(rate "$run_line")" ] &&
      [ "$(grep -oE '[0-9.]+ [KMG]?B of' <<< "$line")" != "$(grep -oE '[0-9.]+ [KMG]?B of' <<< "$run_line")" ]; then
     pass "arrive: after the arrival the progress line is '${line#progress-line }'"

@@ -110,15 +110,16 @@ struct WordsCase {
     ArrivalStage stage;
     int32_t perMille;
     const wchar_t *words;
+    bool arriving;
 };
 
 const WordsCase WordsCases[] = {
-    {"Settling", ArrivalStage::Settling, -1, L"Arriving: verified once it stops changing"},
-    {"Held", ArrivalStage::Held, -1, L"Arriving: another program is still writing it"},
-    {"VerifyingBeforeItsFirstProgress", ArrivalStage::Verifying, -1, L"Verifying"},
-    {"VerifyingPartWay", ArrivalStage::Verifying, 427, L"Verifying  42.7 %"},
-    {"AbsentShowsItsRow", ArrivalStage::Absent, -1, L""},
-    {"EndedShowsItsRow", ArrivalStage::Ended, 1000, L""},
+    {"Settling", ArrivalStage::Settling, -1, L"Arriving: verified once it stops changing", true},
+    {"Held", ArrivalStage::Held, -1, L"Arriving: another program is still writing it", true},
+    {"VerifyingBeforeItsFirstProgress", ArrivalStage::Verifying, -1, L"Verifying", true},
+    {"VerifyingPartWay", ArrivalStage::Verifying, 427, L"Verifying  42.7 %", true},
+    {"AbsentShowsItsRow", ArrivalStage::Absent, -1, L"", false},
+    {"EndedShowsItsRow", ArrivalStage::Ended, 1000, L"", false},
 };
 
 class ArrivingRow : public testing::TestWithParam<WordsCase> {};
@@ -126,6 +127,7 @@ class ArrivingRow : public testing::TestWithParam<WordsCase> {};
 TEST_P(ArrivingRow, SaysWhereTheFileIs)
 {
     EXPECT_EQ(ArrivingWords(GetParam().stage, GetParam().perMille), GetParam().words);
+    EXPECT_EQ(IsArriving(GetParam().stage), GetParam().arriving);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, ArrivingRow, testing::ValuesIn(WordsCases),
