@@ -109,6 +109,16 @@ const WatchedFile *WatchedRow(Window *window, size_t file)
     return &window->watch->files[window->watchedOf[file]];
 }
 
+// Where a row sorts and its tone: a file on its way is among those being
+// verified.
+RowState ShownAs(Window *window, size_t file)
+{
+    const WatchedFile *watched = WatchedRow(window, file);
+    if (watched != nullptr && IsArriving(static_cast<ArrivalStage>(Published(&watched->stage))))
+        return {RowStage::Verifying, FileState::Unreadable};
+    return window->shown[file];
+}
+
 std::wstring StatusText(Window *window, size_t file)
 {
     const FileRecord &state = window->run->files[file];
@@ -292,10 +302,7 @@ void SortRows(Window *window)
     std::vector<RowFacts> facts(window->shown.size());
     for (size_t i = 0; i < facts.size(); i++) {
         const FileRecord &file = window->run->files[i];
-        const WatchedFile *watched = WatchedRow(window, i);
-        const bool arriving = watched != nullptr && IsArriving(static_cast<ArrivalStage>(Published(&watched->stage)));
-        facts[i] = {arriving ? RowState{RowStage::Verifying, FileState::Unreadable} : window->shown[i], file.listed.name,
-                    file.isFolder ? -1 : file.size};
+        facts[i] = {ShownAs(window, i), file.listed.name, file.isFolder ? -1 : file.size};
     }
     window->order = RowOrder(facts, window->sort);
     if (static_cast<size_t>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0)) != window->order.size())
@@ -859,7 +866,7 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
             const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
             draw->clrText = GetSysColor(COLOR_WINDOWTEXT);
             if (draw->iSubItem == StatusColumn && row < window->order.size())
-                draw->clrText = ToneColour(RowTone(window->shown[window->order[row]]));
+                draw->clrText = ToneColour(RowTone(ShownAs(window, window->order[row])));
             return Answer(window, CDRF_DODEFAULT);
         }
         }

@@ -202,6 +202,7 @@ if hold "$release/disc-7.iso"; then
   write_in_pieces "$kept/disc-7.iso" "$release/disc-7.iso"
   if wait_for_new '^arrival held disc-7.iso$' 30 &&
      ! tail -n +$((log_mark + 1)) "$log" | grep -qE '^(row [a-z-]+|arrival verifying) disc-7\.iso($|[[:space:]])'; then
+    shot arrive-held
     pass "arrive: disc-7.iso complete but held open for writing is not judged"
   else
     fail "arrive: disc-7.iso held for writing" "$(tail -n +$((log_mark + 1)) "$log")"
