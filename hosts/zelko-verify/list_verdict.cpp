@@ -64,7 +64,9 @@ ListVerdict VerdictOf(const ListCounts &counts)
     // good, and the rest was never fetched, which is no failure.
     if (counts.ok + counts.missing == counts.files) {
         if (counts.ok == 0)
-            return {L"None of the " + Files(counts.files) + L" listed is in this folder", FileState::Unreadable};
+            return {counts.files == 1 ? std::wstring(L"The file listed is not in this folder")
+                                      : L"None of the " + Files(counts.files) + L" listed is in this folder",
+                    FileState::Unreadable};
         return {(counts.ok == 1 ? std::wstring(L"The file present is OK")
                                 : L"The " + Files(counts.ok) + L" present are OK") +
                     L"; " + CountText(counts.missing) +

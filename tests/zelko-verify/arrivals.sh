@@ -9,6 +9,7 @@
 #            Verify again, and then a file written in pieces, judged only
 #            once complete, and one held open for writing by another
 #            program, judged only once let go: all 8 OK, in green
+#   folder   a file listed in a subfolder that is made only later
 #   waiting  closed while a file that has arrived is still held open for
 #            writing: the window goes and the program ends
 # Usage: tests/zelko-verify/arrivals.sh ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT
@@ -227,6 +228,32 @@ xdotool key Escape
 if wait_for "$log" '^closed$' 10 && ended_within 10; then pass "arrive: Esc closes the window, the program ends"
 else fail "arrive: Esc did not close the window"; kill "$program_pid" 2> /dev/null || true; fi
 heap_clean arrive
+
+# --- folder: the listed file's folder is made after the list is read -------
+later="$files/later"
+mkdir "$later"
+head -c 3000 /dev/urandom > "$files_root/guide.pdf"
+(cd "$files_root" && md5sum guide.pdf | sed 's|  guide.pdf|  docs/guide.pdf|' > "$later/MD5SUMS")
+open_window folder "$(windows_path "$later/MD5SUMS")"
+if wait_for "$log" '^watching 1$' 30 && wait_for "$log" '^state idle$' 30 &&
+   grep -qx 'verdict The file listed is not in this folder' "$log"; then
+  mkdir "$later/docs"
+  cp "$files_root/guide.pdf" "$later/docs/guide.pdf.part"
+  mv "$later/docs/guide.pdf.part" "$later/docs/guide.pdf"
+  if wait_for "$log" '^row ok docs/guide.pdf$' 30 && wait_for "$log" '^verdict The file is OK$' 5; then
+    pass "folder: docs/guide.pdf, in a folder made after the list was read, is OK"
+  else
+    fail "folder: the file in a new folder" "$(grep '^\(arrival\|row\|verdict\)' "$log" || true)"
+  fi
+else
+  fail "folder: the list with its folder not yet made" "$(grep '^\(watching\|verdict\)' "$log" || true)"
+fi
+xdotool key Escape
+if ! { wait_for "$log" '^closed$' 10 && ended_within 10; }; then
+  fail "folder: Esc did not close the window"
+  kill "$program_pid" 2> /dev/null || true
+fi
+heap_clean folder
 
 # --- waiting: closed while an arrival is held ------------------------------
 waiting="$files/waiting"

@@ -44,6 +44,8 @@ const VerdictCase VerdictCases[] = {
      FileState::Matches},
     {"NoneInTheFolder", Counts(4, 0, 0, 0, 4, 0), L"None of the 4 files listed is in this folder",
      FileState::Unreadable},
+    {"TheOneFileNotInTheFolder", Counts(1, 0, 0, 0, 1, 0), L"The file listed is not in this folder",
+     FileState::Unreadable},
     {"PresentAndDamagedIsStillAMismatch", Counts(6, 0, 1, 0, 5, 0), L"1 of 6 files does not match, 5 are not in this folder",
      FileState::DoesNotMatch},
     {"CancelledWithProblems", Counts(300, 182, 2, 0, 1, 115),
