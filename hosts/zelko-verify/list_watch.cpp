@@ -1,5 +1,7 @@
 #include "list_watch.h"
 
+#include <algorithm>
+
 #include "library_name_windows.h"
 #include "window_messages.h"
 
@@ -26,24 +28,14 @@ bool IsFolder(const std::wstring &path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The nearest folder that exists above each file, each once: a file in a
-// folder not yet made arrives below it.
-std::vector<std::wstring> WatchedFolders(const std::vector<WatchedFile> &files)
+// Whether `inner` is `outer` or a folder below it, in any case.
+bool IsWithin(const std::wstring &inner, const std::wstring &outer)
 {
-    std::vector<std::wstring> folders;
-    for (const WatchedFile &file : files) {
-        std::wstring folder = ParentOf(file.listed.path);
-        while (!folder.empty() && !IsFolder(folder))
-            folder = ParentOf(folder);
-        if (folder.empty())
-            continue;
-        bool known = false;
-        for (const std::wstring &other : folders)
-            known |= CompareStringOrdinal(other.c_str(), -1, folder.c_str(), -1, TRUE) == CSTR_EQUAL;
-        if (!known)
-            folders.push_back(folder);
-    }
-    return folders;
+    if (inner.size() < outer.size() ||
+        CompareStringOrdinal(inner.c_str(), static_cast<int>(outer.size()), outer.c_str(),
+                             static_cast<int>(outer.size()), TRUE) != CSTR_EQUAL)
+        return false;
+    return inner.size() == outer.size() || outer.back() == L'\\' || inner[outer.size()] == L'\\';
 }
 
 Sighting Look(const std::wstring &path)
@@ -185,6 +177,33 @@ DWORD WINAPI Watch(void *parameter)
 }
 
 } // namespace
+
+std::vector<std::wstring> WatchedFolders(const std::vector<WatchedFile> &files)
+{
+    std::vector<std::wstring> folders;
+    std::wstring lastParent;
+    for (const WatchedFile &file : files) {
+        const std::wstring parent = ParentOf(file.listed.path);
+        if (parent == lastParent)
+            continue; // a list names the files of one folder together
+        lastParent = parent;
+        std::wstring folder = parent;
+        while (!folder.empty() && !IsFolder(folder))
+            folder = ParentOf(folder);
+        if (folder.empty())
+            continue;
+        bool covered = false;
+        for (const std::wstring &other : folders)
+            covered |= IsWithin(folder, other);
+        if (covered)
+            continue;
+        folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                     [&](const std::wstring &other) { return IsWithin(other, folder); }),
+                      folders.end());
+        folders.push_back(folder);
+    }
+    return folders;
+}
 
 ListWatch::ListWatch()
 {

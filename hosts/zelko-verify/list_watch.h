@@ -53,6 +53,11 @@ struct ListWatch {
     ListWatch &operator=(const ListWatch &) = delete;
 };
 
+// The folders that the watch of these files waits on, each with its
+// subfolders: the nearest folder that exists above each file, each once,
+// and none below another.
+std::vector<std::wstring> WatchedFolders(const std::vector<WatchedFile> &files);
+
 // Starts the watch's thread; false when it could not be made.
 bool StartListWatch(ListWatch *watch);
 
