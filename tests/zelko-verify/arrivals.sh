@@ -10,6 +10,8 @@
 #            once complete, and one held open for writing by another
 #            program, judged only once let go: all 8 OK, in green
 #   folder   a file listed in a subfolder that is made only later
+#   again    through paced-ZELKO.dll, Verify again while an arrival is
+#            being verified, then closed while the next one is
 #   waiting  closed while a file that has arrived is still held open for
 #            writing: the window goes and the program ends
 # Usage: tests/zelko-verify/arrivals.sh ZELKO-VERIFY.EXE PACED-ZELKO.DLL HOLD_FOR_WRITING.EXE OUTPUT
@@ -254,6 +256,48 @@ if ! { wait_for "$log" '^closed$' 10 && ended_within 10; }; then
   kill "$program_pid" 2> /dev/null || true
 fi
 heap_clean folder
+
+# --- again: a new run, and a close, while an arrival is verified -----------
+again="$files/again"
+mkdir "$again"
+for name in a.iso b.iso; do
+  truncate -s $((24 * 1024 * 1024 - 4096)) "$files_root/$name"
+  head -c 4096 /dev/urandom >> "$files_root/$name"
+done
+(cd "$files_root" && md5sum a.iso b.iso > "$again/MD5SUMS")
+open_window again --library "$(windows_path "$paced")" "$(windows_path "$again/MD5SUMS")"
+if wait_for "$log" '^watching 2$' 30 && wait_for "$log" '^state idle$' 30; then
+  mv "$files_root/a.iso" "$again/a.iso"
+  if wait_for "$log" '^arrival verifying a.iso$' 30; then
+    mark_log
+    xdotool key Return
+    if wait_for_new '^watching 1$' 30 && wait_for_new '^row ok a.iso$' 30 &&
+       wait_for_new '^verdict The file present is OK; 1 listed file is not in this folder$' 30; then
+      pass "again: Verify again while a.iso was verified as it arrived: the new run finds it OK"
+    else
+      fail "again: Verify again during an arrival's check" "$(tail -n +$((log_mark + 1)) "$log")"
+    fi
+  else
+    fail "again: a.iso moved into place was not verified" "$(grep '^\(arrival\|row\)' "$log" || true)"
+  fi
+  mv "$files_root/b.iso" "$again/b.iso"
+  if wait_for "$log" '^arrival verifying b.iso$' 30; then
+    xdotool key Escape
+    if wait_for "$log" '^closed$' 10 && ended_within 10; then
+      pass "again: closed while b.iso was verified as it arrived, the program ends"
+    else
+      fail "again: closing during an arrival's check did not end the program"
+      kill "$program_pid" 2> /dev/null || true
+    fi
+  else
+    fail "again: b.iso moved into place was not verified" "$(grep '^\(arrival\|row\)' "$log" || true)"
+    kill "$program_pid" 2> /dev/null || true
+  fi
+else
+  fail "again: the list with its files not in the folder" "$(grep '^\(watching\|verdict\)' "$log" || true)"
+  kill "$program_pid" 2> /dev/null || true
+fi
+heap_clean again
 
 # --- waiting: closed while an arrival is held ------------------------------
 waiting="$files/waiting"
