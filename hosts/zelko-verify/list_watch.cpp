@@ -87,7 +87,7 @@ void PublishVerdict(ListWatch *watch, WatchedFile *file, const ListedVerdict &ve
     EnterCriticalSection(&watch->lock);
     file->state = verdict.state;
     file->reason = verdict.reason;
-    file->size = file->arrival.seen.size;
+    file->size = verdict.state == FileState::Missing ? -1 : file->arrival.seen.size; // gone since the look
     LeaveCriticalSection(&watch->lock);
     Publish(watch, file, ArrivalStage::Ended);
 }
