@@ -7,21 +7,15 @@
 
 namespace {
 
-struct FileProgress {
-    ListRun *run;
-    FileRecord *file;
-};
-
-bool ZELKO_PROGRESS_CONVENTION OnFileProgress(void *object, int32_t perMille)
+bool ZELKO_PROGRESS_CONVENTION StorePerMille(void *object, int32_t perMille)
 {
-    const FileProgress *progress = static_cast<const FileProgress *>(object);
-    InterlockedExchange(&progress->file->perMille, perMille);
+    InterlockedExchange(static_cast<volatile LONG *>(object), perMille);
     return true;
 }
 
 bool StopOnCancel(void *object)
 {
-    return ListRunCancelled(static_cast<FileProgress *>(object)->run);
+    return ListRunCancelled(static_cast<ListRun *>(object));
 }
 
 void PublishVerifying(FileRecord *file)
@@ -36,29 +30,22 @@ void PublishEnded(FileRecord *file, FileState state, const std::wstring &reason)
     InterlockedExchange(&file->stage, static_cast<LONG>(RowStage::Ended));
 }
 
-// The kit decides; the window only words a folder's reason as a person
-// who has never seen a directory reads it.
 void VerifyFile(ListRun *run, FileRecord *file)
 {
-    FileCheck check;
-    std::string reason;
-    if (!ActiveCodePageName(LibraryName(file->listed.path), &check.libraryName, &reason)) {
-        PublishEnded(file, FileState::Unreadable, WideFromUtf8(reason));
+    if (file->absentAtLoad) {
+        PublishEnded(file, FileState::Missing, L"");
         return;
     }
     PublishVerifying(file);
-    FileProgress progress = {run, file};
+    ListedCheck check;
     check.checkMD5 = run->checkMD5;
-    check.expected = file->listed.digest;
-    check.method = OnFileProgress;
-    check.object = &progress;
+    check.listed = &file->listed;
+    check.isFolder = file->isFolder;
+    check.perMille = &file->perMille;
     check.stopRequested = StopOnCancel;
-    check.stopObject = &progress;
-    const FileVerdict verdict = CheckFile(check);
-    if (verdict.state == FileState::Unreadable && file->isFolder)
-        PublishEnded(file, verdict.state, L"It is a folder, not a file.");
-    else
-        PublishEnded(file, verdict.state, WideFromUtf8(verdict.reason));
+    check.stopObject = run;
+    const ListedVerdict verdict = VerifyListed(check);
+    PublishEnded(file, verdict.state, verdict.reason);
 }
 
 DWORD WINAPI Worker(void *parameter)
@@ -89,6 +76,9 @@ void LoadList(ListRun *run)
             file.size = file.isFolder ? 0 : static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 |
                                                                  data.nFileSizeLow);
             run->totalBytes += file.size;
+        } else {
+            const DWORD error = GetLastError();
+            file.absentAtLoad = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
         }
     }
 }
@@ -116,6 +106,26 @@ DWORD WINAPI RunList(void *parameter)
 }
 
 } // namespace
+
+// The kit decides; the window only words a folder's reason as a person
+// who has never seen a directory reads it.
+ListedVerdict VerifyListed(const ListedCheck &listedCheck)
+{
+    FileCheck check;
+    std::string reason;
+    if (!ActiveCodePageName(LibraryName(listedCheck.listed->path), &check.libraryName, &reason))
+        return {FileState::Unreadable, WideFromUtf8(reason)};
+    check.checkMD5 = listedCheck.checkMD5;
+    check.expected = listedCheck.listed->digest;
+    check.method = StorePerMille;
+    check.object = const_cast<LONG *>(listedCheck.perMille);
+    check.stopRequested = listedCheck.stopRequested;
+    check.stopObject = listedCheck.stopObject;
+    const FileVerdict verdict = CheckFile(check);
+    if (verdict.state == FileState::Unreadable && listedCheck.isFolder)
+        return {verdict.state, L"It is a folder, not a file."};
+    return {verdict.state, WideFromUtf8(verdict.reason)};
+}
 
 bool StartListRun(ListRun *run)
 {

@@ -28,8 +28,14 @@ struct FileRecord {
     ListedFile listed;
     int64_t size = -1; // -1 when the file was not found
     bool isFolder = false;
+    // Not in the folder when the list was read: the run counts it "Not in
+    // this folder" without a look, and the window watches for it
+    // (list_watch.h), so that a file still being written is never judged.
+    bool absentAtLoad = false;
     // Written by the worker that verifies the file: reason and state first,
-    // then stage, which publishes them.
+    // then stage, which publishes them. Once the window has seen it ended,
+    // the window alone writes size, reason and state of a file that was
+    // absent at load, as the file arrives and goes.
     std::wstring reason; // why the file could not be read
     FileState state = FileState::Unreadable;
     volatile LONG stage = static_cast<LONG>(RowStage::Waiting);
@@ -44,7 +50,9 @@ struct ListRun {
     unsigned jobs = 1;
     ULONGLONG startTick = 0;
 
-    // Written by the run's thread before it posts WM_LIST_LOADED, then only read.
+    // Written by the run's thread before it posts WM_LIST_LOADED, then only
+    // read; but totalBytes, which the window changes by the size of a file
+    // that arrives or goes.
     bool listRead = false;
     DWORD listError = 0; // why not
     std::vector<FileRecord> files;
@@ -55,6 +63,24 @@ struct ListRun {
     volatile LONG nextFile = 0; // the next file that no worker has taken
     HANDLE thread = nullptr;
 };
+
+// The kit's verdict on one listed file, a folder's reason in a person's
+// words; progress calls store their thousandths in *perMille.
+struct ListedCheck {
+    ZelkoCheckMD5Function checkMD5 = nullptr;
+    const ListedFile *listed = nullptr;
+    bool isFolder = false;
+    volatile LONG *perMille = nullptr;
+    bool (*stopRequested)(void *stopObject) = nullptr;
+    void *stopObject = nullptr;
+};
+
+struct ListedVerdict {
+    FileState state;
+    std::wstring reason; // why the file could not be read
+};
+
+ListedVerdict VerifyListed(const ListedCheck &listedCheck);
 
 // Starts the run's thread, which reads the list, then verifies its files
 // on run->jobs workers; false when no thread could be made.

@@ -33,6 +33,18 @@ std::wstring Problems(const ListCounts &counts, bool named)
     return problems;
 }
 
+size_t *CounterOf(ListCounts *counts, FileState state)
+{
+    switch (state) {
+    case FileState::Matches: return &counts->ok;
+    case FileState::DoesNotMatch: return &counts->doNotMatch;
+    case FileState::Unreadable: return &counts->couldNotBeRead;
+    case FileState::Missing: return &counts->missing;
+    case FileState::Stopped: break;
+    }
+    return &counts->cancelled;
+}
+
 } // namespace
 
 ListVerdict VerdictOf(const ListCounts &counts)
@@ -52,7 +64,9 @@ ListVerdict VerdictOf(const ListCounts &counts)
     // good, and the rest was never fetched, which is no failure.
     if (counts.ok + counts.missing == counts.files) {
         if (counts.ok == 0)
-            return {L"None of the " + Files(counts.files) + L" listed is in this folder", FileState::Unreadable};
+            return {counts.files == 1 ? std::wstring(L"The file listed is not in this folder")
+                                      : L"None of the " + Files(counts.files) + L" listed is in this folder",
+                    FileState::Unreadable};
         return {(counts.ok == 1 ? std::wstring(L"The file present is OK")
                                 : L"The " + Files(counts.ok) + L" present are OK") +
                     L"; " + CountText(counts.missing) +
@@ -64,13 +78,13 @@ ListVerdict VerdictOf(const ListCounts &counts)
 
 void CountEnded(ListCounts *counts, FileState state)
 {
-    switch (state) {
-    case FileState::Matches: counts->ok++; break;
-    case FileState::DoesNotMatch: counts->doNotMatch++; break;
-    case FileState::Unreadable: counts->couldNotBeRead++; break;
-    case FileState::Missing: counts->missing++; break;
-    case FileState::Stopped: counts->cancelled++; break;
-    }
+    (*CounterOf(counts, state))++;
+}
+
+void RecountEnded(ListCounts *counts, FileState was, FileState now)
+{
+    (*CounterOf(counts, was))--;
+    CountEnded(counts, now);
 }
 
 std::wstring CountsText(const ListCounts &counts)

@@ -19,6 +19,9 @@ struct ListCounts {
 
 // A file's ended result counted.
 void CountEnded(ListCounts *counts, FileState state);
+// A file's ended result changed from `was` to `now` (a file that arrived,
+// or went again, after the run had counted it).
+void RecountEnded(ListCounts *counts, FileState was, FileState now);
 
 struct ListVerdict {
     std::wstring text;

@@ -13,11 +13,13 @@
 
 #include "closing.h"
 #include "default_jobs.h"
+#include "list_arrival.h"
 #include "list_chooser.h"
 #include "list_rows.h"
 #include "list_run.h"
 #include "list_run_progress.h"
 #include "list_verdict.h"
+#include "list_watch.h"
 #include "list_window_ids.h"
 #include "path_text.h"
 #include "progress_text.h"
@@ -33,6 +35,7 @@ namespace {
 
 constexpr int BarRange = 1000; // thousandths of the list's bytes
 constexpr UINT_PTR RefreshTimer = 1;
+constexpr UINT_PTR ArrivalTimer = 2; // while a file that has turned up is verified
 
 enum Column { NameColumn, SizeColumn, StatusColumn };
 
@@ -46,10 +49,16 @@ struct Window {
     bool loaded = false;    // run's files are in the rows
     std::vector<ListRun *> retired; // runs no longer shown whose thread has not ended
 
+    ListWatch *watch = nullptr;            // the shown run's absent files watched
+    std::vector<ListWatch *> retiredWatches; // stopped, whose thread has not ended
+    std::vector<size_t> watchedOf;         // per file, its place in watch->files; SIZE_MAX for none
+    std::vector<ArrivalStage> arrivalShown; // per watched file, the stage last logged
+
     std::vector<RowState> shown;   // per file, what its row shows
     std::vector<size_t> order;     // the file of each row
     RowSort sort;                  // what the rows are sorted by
     ListCounts counts;
+    ULONGLONG endTick = 0; // when the run ended: the time of its progress line from then on
     int32_t barPerMille = -1;
     bool verdictShown = false;
     ListVerdict verdict;
@@ -83,11 +92,43 @@ int Down(Window *window, int units)
     return rect.bottom;
 }
 
+// A value that another thread publishes.
+LONG Published(const volatile LONG *value)
+{
+    return InterlockedCompareExchange(const_cast<volatile LONG *>(value), 0, 0);
+}
+
+// A file not in the folder when the list was read is the watch's once the
+// run has counted it; one the run did not come to (cancelled) is not.
+const WatchedFile *WatchedRow(Window *window, size_t file)
+{
+    const RowState shown = window->shown[file];
+    if (window->watch == nullptr || window->watchedOf[file] == SIZE_MAX || !IsEnded(shown) ||
+        shown.state == FileState::Stopped)
+        return nullptr;
+    return &window->watch->files[window->watchedOf[file]];
+}
+
+// Where a row sorts and its tone: a file on its way is among those being
+// verified.
+RowState ShownAs(Window *window, size_t file)
+{
+    const WatchedFile *watched = WatchedRow(window, file);
+    if (watched != nullptr && IsArriving(static_cast<ArrivalStage>(Published(&watched->stage))))
+        return {RowStage::Verifying, FileState::Unreadable};
+    return window->shown[file];
+}
+
 std::wstring StatusText(Window *window, size_t file)
 {
     const FileRecord &state = window->run->files[file];
-    return RowWords(window->shown[file], InterlockedCompareExchange(const_cast<volatile LONG *>(&state.perMille), 0, 0),
-                    state.reason);
+    if (const WatchedFile *watched = WatchedRow(window, file)) {
+        const std::wstring arriving =
+            ArrivingWords(static_cast<ArrivalStage>(Published(&watched->stage)), Published(&watched->perMille));
+        if (!arriving.empty())
+            return arriving;
+    }
+    return RowWords(window->shown[file], Published(&state.perMille), state.reason);
 }
 
 void SetTitle(Window *window, const std::wstring &state)
@@ -264,7 +305,7 @@ void SortRows(Window *window)
     std::vector<RowFacts> facts(window->shown.size());
     for (size_t i = 0; i < facts.size(); i++) {
         const FileRecord &file = window->run->files[i];
-        facts[i] = {window->shown[i], file.listed.name, file.isFolder ? -1 : file.size};
+        facts[i] = {ShownAs(window, i), file.listed.name, file.isFolder ? -1 : file.size};
     }
     window->order = RowOrder(facts, window->sort);
     if (static_cast<size_t>(SendMessageW(files, LVM_GETITEMCOUNT, 0, 0)) != window->order.size())
@@ -298,13 +339,12 @@ void ShowProgress(Window *window)
     for (size_t i = 0; i < run->files.size(); i++) {
         const FileRecord &file = run->files[i];
         const RowState shown = window->shown[i];
-        shares[i] = {file.size, IsEnded(shown) && shown.state != FileState::Stopped,
-                     InterlockedCompareExchange(const_cast<volatile LONG *>(&file.perMille), 0, 0)};
+        shares[i] = {file.size, IsEnded(shown) && shown.state != FileState::Stopped, Published(&file.perMille)};
     }
     const RunShare share = RunShareOf(shares, run->totalBytes);
     const size_t total = run->files.size();
     const int32_t perMille = share.perMille;
-    const ULONGLONG elapsed = GetTickCount64() - run->startTick;
+    const ULONGLONG elapsed = (window->running ? GetTickCount64() : window->endTick) - run->startTick;
     const std::wstring text = ListProgressText(share.endedFiles, total, perMille, run->totalBytes, elapsed);
     SetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, text.c_str());
     SetDlgItemTextW(window->dialog, IDC_LIST_COUNTS, CountsText(window->counts).c_str());
@@ -316,6 +356,67 @@ void ShowProgress(Window *window)
     // The title's share is the text's, in the same words.
     if (window->running)
         SetTitle(window, PercentText(perMille));
+}
+
+const char *ArrivalLogName(ArrivalStage stage)
+{
+    switch (stage) {
+    case ArrivalStage::Absent: return "absent";
+    case ArrivalStage::Settling: return "settling";
+    case ArrivalStage::Held: return "held";
+    case ArrivalStage::Verifying: return "verifying";
+    case ArrivalStage::Ended: break;
+    }
+    return "ended";
+}
+
+// What the watch has published since the last look: a verdict for a file
+// that has turned up, or "Not in this folder" again for one that has gone,
+// in its row, the counts and the list's bytes. True when a row changed or
+// moves.
+bool ApplyArrivals(Window *window)
+{
+    ListWatch *watch = window->watch;
+    if (watch == nullptr)
+        return false;
+    bool changed = false, verifying = false;
+    EnterCriticalSection(&watch->lock);
+    for (size_t k = 0; k < watch->files.size(); k++) {
+        const WatchedFile &watched = watch->files[k];
+        const ArrivalStage stage = static_cast<ArrivalStage>(Published(&watched.stage));
+        verifying |= stage == ArrivalStage::Verifying;
+        if (stage != window->arrivalShown[k]) {
+            // On its way or no longer: the row moves.
+            changed |= IsArriving(stage) != IsArriving(window->arrivalShown[k]) && WatchedRow(window, watched.file) != nullptr;
+            window->arrivalShown[k] = stage;
+            LogState(std::string("arrival ") + ArrivalLogName(stage) + " " + Utf8FromWide(watched.listed.name));
+        }
+        // While a file settles or is verified, its row keeps what it had.
+        if (WatchedRow(window, watched.file) == nullptr ||
+            (stage != ArrivalStage::Ended && stage != ArrivalStage::Absent))
+            continue;
+        FileRecord &file = window->run->files[watched.file];
+        const bool ended = stage == ArrivalStage::Ended;
+        const FileState state = ended ? watched.state : FileState::Missing;
+        const int64_t size = ended ? watched.size : -1;
+        const std::wstring reason = ended ? watched.reason : std::wstring();
+        if (window->shown[watched.file].state == state && file.size == size && file.reason == reason)
+            continue;
+        RecountEnded(&window->counts, window->shown[watched.file].state, state);
+        window->run->totalBytes += (size > 0 ? size : 0) - (file.size > 0 ? file.size : 0);
+        file.size = size;
+        file.state = state;
+        file.reason = reason;
+        window->shown[watched.file] = {RowStage::Ended, state};
+        LogRow(window, watched.file);
+        changed = true;
+    }
+    LeaveCriticalSection(&watch->lock);
+    if (verifying)
+        SetTimer(window->dialog, ArrivalTimer, static_cast<UINT>(ProgressInterval), nullptr);
+    else
+        KillTimer(window->dialog, ArrivalTimer);
+    return changed;
 }
 
 // What the workers have published since the last look.
@@ -334,6 +435,7 @@ void Refresh(Window *window)
             reordered = true;
         }
     }
+    reordered |= ApplyArrivals(window);
     if (reordered)
         SortRows(window);
     if (reordered || anyRunning)
@@ -341,7 +443,8 @@ void Refresh(Window *window)
     ShowProgress(window);
 }
 
-void Finish(Window *window)
+// The counts and the progress line as a person reads them at the end.
+void LogTotals(Window *window)
 {
     const ListCounts &counts = window->counts;
     char totals[192];
@@ -352,7 +455,13 @@ void Finish(Window *window)
     wchar_t progress[256];
     GetDlgItemTextW(window->dialog, IDC_LIST_PROGRESS_TEXT, progress, 256);
     LogState("progress-line " + Utf8FromWide(progress));
-    const ListVerdict verdict = VerdictOf(counts);
+}
+
+void Finish(Window *window)
+{
+    window->endTick = GetTickCount64();
+    LogTotals(window);
+    const ListVerdict verdict = VerdictOf(window->counts);
     ShowVerdict(window, &verdict);
     // The first failure is in view, wherever the view was.
     for (size_t row = 0; row < window->order.size(); row++) {
@@ -390,8 +499,76 @@ void Cancel(Window *window)
     Finish(window);
 }
 
+// The watch's message: rows, counts and, once the run has ended, the
+// progress line and the verdict follow what has arrived or gone.
+void OnArrivals(Window *window, ListWatch *watch)
+{
+    if (watch != window->watch)
+        return; // a watch stopped since it posted
+    InterlockedExchange(&watch->posted, 0);
+    if (ApplyArrivals(window)) {
+        SortRows(window);
+        LogState("rows " + std::to_string(window->order.size()));
+        if (!window->running) {
+            ShowProgress(window);
+            LogTotals(window);
+            const ListVerdict verdict = VerdictOf(window->counts);
+            ShowVerdict(window, &verdict);
+        }
+    }
+    InvalidateRect(Files(window), nullptr, FALSE);
+}
+
+// Watches the files that were not in the folder when the list was read.
+void StartWatch(Window *window)
+{
+    const ListRun *run = window->run;
+    window->watchedOf.assign(run->files.size(), SIZE_MAX);
+    ListWatch *watch = new ListWatch;
+    watch->window = window->dialog;
+    watch->checkMD5 = window->checkMD5;
+    for (size_t i = 0; i < run->files.size(); i++) {
+        if (!run->files[i].absentAtLoad)
+            continue;
+        window->watchedOf[i] = watch->files.size();
+        WatchedFile watched;
+        watched.file = i;
+        watched.listed = run->files[i].listed;
+        watch->files.push_back(watched);
+    }
+    if (watch->files.empty() || !StartListWatch(watch)) {
+        delete watch; // nothing to watch, or no thread: the rows keep "Not in this folder"
+        return;
+    }
+    window->watch = watch;
+    window->arrivalShown.assign(watch->files.size(), ArrivalStage::Absent);
+    LogState("watching " + std::to_string(watch->files.size()));
+}
+
+void RetireWatch(Window *window)
+{
+    ListWatch *watch = window->watch;
+    window->watch = nullptr;
+    KillTimer(window->dialog, ArrivalTimer);
+    if (watch == nullptr)
+        return;
+    StopListWatch(watch);
+    window->retiredWatches.push_back(watch);
+}
+
+void OnWatchEnded(Window *window, ListWatch *watch)
+{
+    const auto retired = std::find(window->retiredWatches.begin(), window->retiredWatches.end(), watch);
+    if (retired != window->retiredWatches.end()) {
+        window->retiredWatches.erase(retired);
+        WaitForSingleObject(watch->thread, INFINITE); // it has posted its last message and is leaving
+        delete watch;
+    }
+}
+
 void Retire(Window *window)
 {
+    RetireWatch(window);
     ListRun *run = window->run;
     window->run = nullptr;
     window->loaded = false;
@@ -475,6 +652,7 @@ void OnLoaded(Window *window, ListRun *run)
     SetDlgItemTextW(window->dialog, IDC_LIST_IMPROPER, ImproperLinesText(run->improperLines).c_str());
     LogState("list " + std::to_string(count) + " " + std::to_string(run->improperLines) + " " + Utf8FromWide(run->listPath));
     LogFirstRow(window);
+    StartWatch(window);
     Refresh(window);
 }
 
@@ -507,12 +685,17 @@ void CloseWindow(Window *window)
         CancelListRun(run);
         threads.push_back(run->thread);
     }
+    for (ListWatch *watch : window->retiredWatches)
+        threads.push_back(watch->thread);
     AwaitOrAbandon(threads);
     for (ListRun *run : window->retired) {
         CloseHandle(run->thread);
         delete run;
     }
     window->retired.clear();
+    for (ListWatch *watch : window->retiredWatches)
+        delete watch;
+    window->retiredWatches.clear();
     LogState("closed");
     EndDialog(window->dialog, IDCANCEL);
 }
@@ -686,7 +869,7 @@ INT_PTR OnNotify(Window *window, NMHDR *header)
             const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
             draw->clrText = GetSysColor(COLOR_WINDOWTEXT);
             if (draw->iSubItem == StatusColumn && row < window->order.size())
-                draw->clrText = ToneColour(RowTone(window->shown[window->order[row]]));
+                draw->clrText = ToneColour(RowTone(ShownAs(window, window->order[row])));
             return Answer(window, CDRF_DODEFAULT);
         }
         }
@@ -782,12 +965,20 @@ INT_PTR CALLBACK ListWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_TIMER:
         if (wParam == RefreshTimer && window->running)
             Refresh(window);
+        else if (wParam == ArrivalTimer)
+            InvalidateRect(Files(window), nullptr, FALSE); // a verified arrival's share
         return TRUE;
     case WM_LIST_LOADED:
         OnLoaded(window, reinterpret_cast<ListRun *>(lParam));
         return TRUE;
     case WM_LIST_FINISHED:
         OnFinished(window, reinterpret_cast<ListRun *>(lParam));
+        return TRUE;
+    case WM_LIST_ARRIVALS:
+        OnArrivals(window, reinterpret_cast<ListWatch *>(lParam));
+        return TRUE;
+    case WM_LIST_WATCH_ENDED:
+        OnWatchEnded(window, reinterpret_cast<ListWatch *>(lParam));
         return TRUE;
     case WM_DROPFILES:
         OnDropFiles(window, reinterpret_cast<HDROP>(wParam));

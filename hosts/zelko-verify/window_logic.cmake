@@ -3,7 +3,7 @@
 # Included from the program's folder and from its tests' folder.
 if(NOT TARGET zelko_verify_logic)
   add_library(zelko_verify_logic STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/list_rows.cpp ${CMAKE_CURRENT_LIST_DIR}/list_run_progress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/list_arrival.cpp ${CMAKE_CURRENT_LIST_DIR}/list_rows.cpp ${CMAKE_CURRENT_LIST_DIR}/list_run_progress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/list_verdict.cpp ${CMAKE_CURRENT_LIST_DIR}/number_text.cpp ${CMAKE_CURRENT_LIST_DIR}/pasted_digest.cpp ${CMAKE_CURRENT_LIST_DIR}/progress_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/result_look.cpp)
   target_include_directories(zelko_verify_logic PUBLIC ${CMAKE_CURRENT_LIST_DIR})

@@ -19,6 +19,9 @@ constexpr UINT WM_LIST_LOADED = WM_APP + 5;
 constexpr UINT WM_LIST_FINISHED = WM_APP + 6;
 // From a single file's run: a mismatch is final, and the worker goes on
 // to the file's own MD5 (verify_run.h); lParam is the Run.
-constexpr UINT WM_RUN_VERDICT = WM_APP + 20;
+constexpr UINT WM_RUN_VERDICT = WM_APP + 7;
+// From the watch of a list's absent files (list_watch.h): lParam is the ListWatch.
+constexpr UINT WM_LIST_ARRIVALS = WM_APP + 8;
+constexpr UINT WM_LIST_WATCH_ENDED = WM_APP + 9;
 
 #endif

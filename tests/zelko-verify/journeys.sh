@@ -29,25 +29,7 @@ export LC_ALL=C.UTF-8
 
 . "$(dirname "$0")/virtual_screen.sh"
 
-# wine itself rather than the build's runner, which silences wine: its heap
-# reports are what this test reads. FLG_HEAP_ENABLE_TAIL_CHECK,
-# FLG_HEAP_ENABLE_FREE_CHECK and FLG_HEAP_VALIDATE_PARAMETERS for the
-# program alone.
-runner=wine
-export WINEDEBUG=err+heap,warn+heap
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Image File Execution Options\zelko-verify.exe' \
-  /v GlobalFlag /t REG_DWORD /d 0x70 /f > /dev/null 2>&1
-wineserver -w
-
-# heap_clean CASE: wine found no block written after its end or after its
-# free, and no free of what was not allocated.
-heap_clean() {
-  if grep -q 'err:heap' "${log%.log}.err"; then
-    fail "$1: wine's heap checking reports:" "$(grep 'err:heap' "${log%.log}.err" | sort | uniq -c | head -5)"
-  else
-    pass "$1: nothing for wine's heap checking to report"
-  fi
-}
+. "$(dirname "$0")/heap_checking.sh"
 
 # closed_during_run CASE: Alt+F4 while the window runs; it closes, and the
 # program ends with status 0.

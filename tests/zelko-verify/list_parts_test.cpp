@@ -1,5 +1,6 @@
 // The list window's parts that need no window, tested under wine: reading
-// a check list and which window a path opens.
+// a check list, which window a path opens and the folders watched for the
+// files not in the folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 
 #include "lib/temp_folder_windows.h"
 #include "list_file.h"
+#include "list_watch.h"
 #include "which_window.h"
 
 namespace {
@@ -169,5 +171,48 @@ TEST_P(Choice, OpensTheRightWindow)
 
 INSTANTIATE_TEST_SUITE_P(Paths, Choice, testing::ValuesIn(ChoiceCases),
                          [](const testing::TestParamInfo<ChoiceCase> &info) { return std::string(info.param.name); });
+
+// Made in the test's folder: docs, docs\deep, docs\deeper and other.
+struct WatchCase {
+    const char *name;
+    std::vector<const wchar_t *> files;   // below the test's folder
+    std::vector<const wchar_t *> folders; // below the test's folder; L"" for itself
+};
+
+const WatchCase WatchCases[] = {
+    {"TheListsFolderForItsFiles", {L"a.bin", L"b.bin"}, {L""}},
+    {"ASubfolderIsWithinTheListsFolder", {L"a.bin", L"docs\\x.pdf", L"b.bin"}, {L""}},
+    {"SubfoldersAloneEachOnce", {L"docs\\x.pdf", L"other\\y.zip", L"docs\\z.pdf"}, {L"docs", L"other"}},
+    {"AFolderNotYetMadeFromTheNearestThatIs", {L"docs\\new\\x.pdf", L"other\\later\\deeper\\y.zip"},
+     {L"docs", L"other"}},
+    {"AFolderAboveOthersTakesTheirPlace", {L"docs\\deep\\x.pdf", L"other\\y.zip", L"docs\\z.pdf"},
+     {L"other", L"docs"}},
+    {"InAnyCase", {L"docs\\x.pdf", L"DOCS\\DEEP\\y.pdf"}, {L"docs"}},
+    {"AFolderWhoseNameBeginsAnothersIsNotWithinIt", {L"docs\\deep\\x.pdf", L"docs\\deeper\\y.pdf"},
+     {L"docs\\deep", L"docs\\deeper"}},
+};
+
+class Watch : public Folder, public testing::WithParamInterface<WatchCase> {};
+
+TEST_P(Watch, WaitsOnTheNearestFoldersThatExist)
+{
+    MakeFolder(L"docs");
+    MakeFolder(L"docs\\deep");
+    MakeFolder(L"docs\\deeper");
+    MakeFolder(L"other");
+    std::vector<WatchedFile> files;
+    for (const wchar_t *name : GetParam().files) {
+        WatchedFile file;
+        file.listed.path = folder_ + name;
+        files.push_back(file);
+    }
+    std::vector<std::wstring> expected;
+    for (const wchar_t *name : GetParam().folders)
+        expected.push_back(name[0] == L'\0' ? folder_.substr(0, folder_.size() - 1) : folder_ + name);
+    EXPECT_EQ(WatchedFolders(files), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Watch, testing::ValuesIn(WatchCases),
+                         [](const testing::TestParamInfo<WatchCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "list_verdict.h"
 
@@ -42,6 +44,8 @@ const VerdictCase VerdictCases[] = {
      FileState::Matches},
     {"NoneInTheFolder", Counts(4, 0, 0, 0, 4, 0), L"None of the 4 files listed is in this folder",
      FileState::Unreadable},
+    {"TheOneFileNotInTheFolder", Counts(1, 0, 0, 0, 1, 0), L"The file listed is not in this folder",
+     FileState::Unreadable},
     {"PresentAndDamagedIsStillAMismatch", Counts(6, 0, 1, 0, 5, 0), L"1 of 6 files does not match, 5 are not in this folder",
      FileState::DoesNotMatch},
     {"CancelledWithProblems", Counts(300, 182, 2, 0, 1, 115),
@@ -63,6 +67,51 @@ TEST_P(Verdict, ReadsAtAGlance)
 
 INSTANTIATE_TEST_SUITE_P(Counts, Verdict, testing::ValuesIn(VerdictCases),
                          [](const testing::TestParamInfo<VerdictCase> &info) { return std::string(info.param.name); });
+
+// A row's result changed after the run counted it: a file that arrived
+// or went again.
+struct RecountCase {
+    const char *name;
+    ListCounts counts;
+    std::vector<std::pair<FileState, FileState>> changes; // was, now
+    const wchar_t *text;
+    FileState look;
+};
+
+const RecountCase RecountCases[] = {
+    {"TheLastArrivalMakesAllOk", Counts(6, 1, 0, 0, 5, 0),
+     {{FileState::Missing, FileState::Matches}, {FileState::Missing, FileState::Matches},
+      {FileState::Missing, FileState::Matches}, {FileState::Missing, FileState::Matches},
+      {FileState::Missing, FileState::Matches}},
+     L"All 6 files are OK", FileState::Matches},
+    {"OneArrivalOfFive", Counts(6, 1, 0, 0, 5, 0), {{FileState::Missing, FileState::Matches}},
+     L"The 2 files present are OK; 4 listed files are not in this folder", FileState::Matches},
+    {"ADamagedArrival", Counts(6, 5, 0, 0, 1, 0), {{FileState::Missing, FileState::DoesNotMatch}},
+     L"1 of 6 files does not match", FileState::DoesNotMatch},
+    {"ADamagedArrivalGoneAgain", Counts(6, 5, 0, 0, 1, 0),
+     {{FileState::Missing, FileState::DoesNotMatch}, {FileState::DoesNotMatch, FileState::Missing}},
+     L"The 5 files present are OK; 1 listed file is not in this folder", FileState::Matches},
+    {"AnArrivalThatCouldNotBeRead", Counts(3, 2, 0, 0, 1, 0), {{FileState::Missing, FileState::Unreadable}},
+     L"1 of 3 files could not be read", FileState::Unreadable},
+    {"AfterACancel", Counts(4, 1, 0, 0, 1, 2), {{FileState::Missing, FileState::Matches}},
+     L"Cancelled after 2 of 4 files", FileState::Stopped},
+};
+
+class Recount : public testing::TestWithParam<RecountCase> {};
+
+TEST_P(Recount, TheVerdictFollows)
+{
+    ListCounts counts = GetParam().counts;
+    for (const auto &change : GetParam().changes)
+        RecountEnded(&counts, change.first, change.second);
+    EXPECT_EQ(counts.ok + counts.doNotMatch + counts.couldNotBeRead + counts.missing + counts.cancelled, counts.files);
+    const ListVerdict verdict = VerdictOf(counts);
+    EXPECT_EQ(verdict.text, GetParam().text);
+    EXPECT_EQ(verdict.look, GetParam().look);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, Recount, testing::ValuesIn(RecountCases),
+                         [](const testing::TestParamInfo<RecountCase> &info) { return std::string(info.param.name); });
 
 TEST(ImproperLines, AreCountedInWords)
 {
