@@ -3,7 +3,8 @@
 // window read it to find its controls and to know its state without
 // guessing from timing:
 //   error TEXT                            a message box that stops the program
-//   control NAME LEFT TOP WIDTH HEIGHT    screen pixels, once shown
+//   control NAME LEFT TOP WIDTH HEIGHT    screen pixels, once shown; "window"
+//                                         again after each resize
 //   file-shows FIRST LENGTH               the file box's first visible
 //                                         character, and its text's length
 //   looking-up PATH | looked-up           a look-up of the lists beside PATH
@@ -19,6 +20,10 @@
 //   actual DIGEST                         after a mismatch, the file's digest
 //   detail TEXT                           the words under the result line
 //                                         (a refusal's alone), on one line
+//   own-digest PERMILLE | stopped | unreadable
+//                                         after a mismatch shown at once, the
+//                                         read for the file's own MD5
+//   pasted N characters                   a paste of several lines, read whole
 //   cleared                               an edit took away what was shown
 //   finished PERMILLE                     a worker has returned from CheckMD5;
 //                                         PERMILLE is its last progress call
@@ -34,10 +39,20 @@
 //                                         could-not-be-read (with the reason),
 //                                         missing or cancelled
 //   totals files N ok N mismatch N unreadable N missing N cancelled N improper N
+//   progress-line TEXT                    the words under the bar
 //   verdict TEXT                          the words the window shows
+//   shows-row N                           the first row in view, at a run's end
+//   watching N                            the list's N absent files are watched
+//   arrival absent|settling|held|verifying|ended NAME
+//                                         an absent file's stage as the watch
+//                                         publishes it
+//   rows N                                the rows shown after an arrival or a
+//                                         departure; totals, progress-line and
+//                                         verdict follow once the run has ended
 //   copied NAME: RESULT                   a row copied to the clipboard
 //   finished                              the run's workers have all returned
 //   refused                               no window for the path (a message says why)
+//   choosing FOLDER                       a folder of several lists: the person picks one
 #ifndef ZELKO_HOSTS_ZELKO_VERIFY_STATE_LOG_H
 #define ZELKO_HOSTS_ZELKO_VERIFY_STATE_LOG_H
 
