@@ -153,12 +153,13 @@ run_round() {
   done
 }
 
-# Median and quartiles (linear between the nearest ranks) of numbers on stdin.
+# Median and quartiles (linear between the nearest ranks) of numbers on
+# stdin, with DECIMALS decimals (3 unless told).
 quartiles() {
-  sort -g | awk '{ v[NR - 1] = $1 }
+  sort -g | awk -v decimals="${1:-3}" '{ v[NR - 1] = $1 }
     function q(p,   h, lo) { h = (NR - 1) * p; lo = int(h); return v[lo] + (h - lo) * (v[lo + 1] - v[lo]) }
     END { if (NR == 0) { print "no measurements to summarise" > "/dev/stderr"; exit 1 }
-          printf "%.3f %.3f %.3f\n", q(0.5), q(0.25), q(0.75) }'
+          format = "%." decimals "f"; printf format " " format " " format "\n", q(0.5), q(0.25), q(0.75) }'
 }
 
 # PART PEER OURS COLUMN: per-round ratios of that column, PEER's over OURS's.
@@ -179,19 +180,25 @@ ratio_row() {
 # PART NAME COLUMN: the median of that column over the rounds.
 median_of() {
   awk -v part="$1" -v name="$2" -v column="$3" '$1 == part && $3 == name { print $column }' "$results" |
-    quartiles | cut -d' ' -f1
+    quartiles 6 | cut -d' ' -f1
 }
 
 # PART NAME LABEL [BYTES]: medians of wall, user and system time, and MB/s
-# over BYTES (left out without them).
+# over BYTES (left out without them). The times are in seconds, or in
+# milliseconds where time_unit=ms.
 time_row() {
-  local wall rate=
+  local wall rate= scale=1
+  [ "${time_unit:-s}" = s ] || scale=1000
   wall=$(median_of "$1" "$2" "$wall_column")
   [ -z "${4:-}" ] || rate=$(printf '%9.1f' "$(echo "$4 / 1000000 / $wall" | bc -l)")
-  printf '  %-50s %8.3f %8.3f %8.3f %s\n' "$3" "$wall" "$(median_of "$1" "$2" "$user_column")" \
-    "$(median_of "$1" "$2" "$system_column")" "$rate"
+  printf '  %-50s %8.3f %8.3f %8.3f %s\n' "$3" "$(echo "$wall * $scale" | bc -l)" \
+    "$(echo "$(median_of "$1" "$2" "$user_column") * $scale" | bc -l)" \
+    "$(echo "$(median_of "$1" "$2" "$system_column") * $scale" | bc -l)" "$rate"
 }
-time_header() { printf '  %-50s %8s %8s %8s %9s\n' "median of $rounds rounds" "wall s" "user s" "system s" "${1:-}"; }
+time_header() {
+  local unit=${time_unit:-s}
+  printf '  %-50s %8s %8s %8s %9s\n' "median of $rounds rounds" "wall $unit" "user $unit" "system $unit" "${1:-}"
+}
 
 # A count with its thousands grouped: 100,000.
 grouped() { sed ':a; s/\B[0-9]\{3\}\>/,&/; ta' <<<"$1"; }
@@ -475,6 +482,8 @@ start_rounds=$((4 * rounds))
 for round in $(seq "$start_rounds"); do
   run_round start "$round" tool md5sum tool-again tool-version md5sum-version
 done
+# Each run takes about a millisecond.
+time_unit=ms
 rounds=$start_rounds time_header
 time_row start tool "zelko-check -c, one entry"
 time_row start tool-again "zelko-check -c, one entry, again"

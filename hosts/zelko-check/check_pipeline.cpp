@@ -6,12 +6,6 @@
 
 namespace {
 
-// Entries read ahead of the oldest one not yet handed back: enough for the
-// whole of most lists, so that the progress line knows their totals.
-constexpr uint64_t ReadAhead = 4096;
-// A reader that has filled the ring sleeps until this many slots are free
-// again, rather than waking for every entry handed back.
-constexpr uint64_t RefillSlots = ReadAhead / 2;
 // Workers that wait for entries have taken the numbers up to taken_; they
 // are woken together once the reader has added this many more for each
 // worker, or is about to wait itself. A worker woken for every entry
@@ -37,7 +31,6 @@ bool ZELKO_PROGRESS_CONVENTION OnFileProgress(void *object, int32_t perMille)
 CheckPipeline::CheckPipeline(const Verifier &verifier, unsigned jobs, ListProgress *progress, Deliver deliver,
                              Delivered delivered, void *context)
     : verifier_(verifier), progress_(progress), deliver_(deliver), delivered_entries_(delivered), context_(context),
-      slots_(static_cast<Slot *>(::operator new(sizeof(Slot) * ReadAhead, std::align_val_t(alignof(Slot))))),
       jobs_(jobs), wakeAhead_(WakeAheadPerWorker * jobs)
 {
 }
@@ -71,8 +64,10 @@ CheckPipeline::~CheckPipeline()
         worker.join();
     const uint64_t made = added_.load() < ReadAhead ? added_.load() : ReadAhead;
     for (uint64_t number = 0; number < made; number++)
-        slots_[number].~Slot();
-    ::operator delete(slots_, std::align_val_t(alignof(Slot)));
+        SlotOf(number).~Slot();
+    for (Slot *block : blocks_)
+        if (block != nullptr)
+            ::operator delete(block, std::align_val_t(alignof(Slot)));
 }
 
 void CheckPipeline::AddFile(const std::string &name, const std::string &digest)
@@ -103,9 +98,12 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
         WaitUntilDelivered(number - ReadAhead + RefillSlots);
     // The slot's last entry has been handed back, or it has had none: no
     // other thread looks at it until the count below includes it.
+    if (number < ReadAhead && number % BlockSlots == 0)
+        blocks_[number / BlockSlots] =
+            static_cast<Slot *>(::operator new(sizeof(Slot) * BlockSlots, std::align_val_t(alignof(Slot))));
     if (number < ReadAhead)
-        new (&slots_[number]) Slot;
-    Slot &slot = slots_[number % ReadAhead];
+        new (&SlotOf(number)) Slot;
+    Slot &slot = SlotOf(number);
     slot.entry = std::move(entry);
     slot.state.store(state);
     added_.store(number + 1);
@@ -157,7 +155,7 @@ void CheckPipeline::Work()
 void CheckPipeline::CheckEntry(uint64_t number)
 {
     // Until its state says it is back, the entry is this thread's alone.
-    Slot &slot = slots_[number % ReadAhead];
+    Slot &slot = SlotOf(number);
     if (slot.state.load() != State::Queued)
         return; // a diagnostic, back from the start
     PipelineEntry &entry = slot.entry;
@@ -177,7 +175,7 @@ bool CheckPipeline::IsBack(uint64_t number) const
 {
     if (number >= added_.load())
         return false;
-    const State state = slots_[number % ReadAhead].state.load();
+    const State state = SlotOf(number).state.load();
     return state == State::Done || state == State::NotStarted;
 }
 
@@ -188,7 +186,7 @@ void CheckPipeline::DeliverReady()
     while (IsBack(delivered_.load()) && !delivering_.exchange(true)) {
         uint64_t oldest = delivered_.load();
         for (; IsBack(oldest); delivered_.store(++oldest)) {
-            const Slot &slot = slots_[oldest % ReadAhead];
+            const Slot &slot = SlotOf(oldest);
             const PipelineEntry &front = slot.entry;
             // A diagnostic still held back after Ctrl-C waits behind a file
             // that was in progress: one file after another would never reach

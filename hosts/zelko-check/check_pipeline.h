@@ -94,6 +94,20 @@ private:
         PipelineEntry entry;
         std::atomic<State> state{State::Queued};
     };
+    // Entries read ahead of the oldest one not yet handed back: enough for
+    // the whole of most lists, so that the progress line knows their totals.
+    static constexpr uint64_t ReadAhead = 4096;
+    // A reader that has filled the ring sleeps until this many slots are
+    // free again, rather than waking for every entry handed back.
+    static constexpr uint64_t RefillSlots = ReadAhead / 2;
+    // Slots come in blocks, each made when the first entry reaches it, so
+    // that a short list makes only the few it uses.
+    static constexpr uint64_t BlockSlots = 64;
+    Slot &SlotOf(uint64_t number) const
+    {
+        const uint64_t at = number % ReadAhead;
+        return blocks_[at / BlockSlots][at % BlockSlots];
+    }
     void Add(PipelineEntry entry, State state);
     bool StartWorkers();
     void Work();
@@ -108,9 +122,10 @@ private:
     const Deliver deliver_;
     const Delivered delivered_entries_;
     void *const context_;
-    // Room for ReadAhead slots, each made when the first entry reaches it,
-    // so that a short list touches only the memory it uses.
-    Slot *const slots_;
+    // The ring of ReadAhead slots. A block is made by the reader before the
+    // count of entries added includes its first, and is not changed again
+    // until the pipeline ends.
+    Slot *blocks_[ReadAhead / BlockSlots] = {};
     const unsigned jobs_;      // the most workers
     bool threadsRefused_ = false; // the reader's: the system made no more
     const uint64_t wakeAhead_; // how far past taken_ the entries added reach before waiting workers wake

@@ -13,7 +13,13 @@
 int main(int argc, char **argv)
 {
     OccupyClosedStandardDescriptors();
-    setlocale(LC_ALL, "");
+    // Only what the tool reads of the locale: the characters of names
+    // (quoting), the system's messages (strerror) and the progress line's
+    // figures. Each category costs a start its own files; the others would
+    // double what setting the locale takes.
+    setlocale(LC_CTYPE, "");
+    setlocale(LC_MESSAGES, "");
+    setlocale(LC_NUMERIC, "");
     const int status = RunTool(std::vector<std::string>(argv + 1, argv + argc));
     if (InterruptRequested()) {
         // What was to be said is said: end as Ctrl-C ends a program, so
