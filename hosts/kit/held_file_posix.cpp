@@ -97,8 +97,12 @@ namespace {
 
 bool StatHeldFile(const HeldFile &file, struct stat *status)
 {
-    return (HoldsByPath() ? stat(ProcName(Descriptor(file), file.holder).c_str(), status)
-                          : fstat(Descriptor(file), status)) == 0;
+    // Another thread's descriptor is reached through its table in /proc; the
+    // holder's own, a path descriptor included, takes an fstat, without the
+    // lookup in /proc that costs more than a small file's whole check.
+    const bool elsewhere = HoldsByPath() && file.holder != gettid();
+    return (elsewhere ? stat(ProcName(Descriptor(file), file.holder).c_str(), status)
+                      : fstat(Descriptor(file), status)) == 0;
 }
 
 HeldStamp StampOf(const struct stat &status)
@@ -137,16 +141,56 @@ bool HeldFileUnchangedSince(const HeldFile &file, const std::string &libraryName
            SameHeldStamp(StampOf(named), before);
 }
 
+namespace {
+
+// The calling thread's count in /proc, opened once for the thread where the
+// process has descriptors to spare: looked up in /proc before every check,
+// it cost a small file's check more than the library's read of it. Near the
+// limit it is opened for each look and closed at once, leaving the library
+// every descriptor it had.
+class ThreadCount {
+public:
+    ~ThreadCount()
+    {
+        if (kept_ >= 0)
+            close(kept_);
+    }
+
+    ssize_t Read(char *text, size_t size)
+    {
+        if (kept_ >= 0)
+            return pread(kept_, text, size, 0);
+        const int fd = open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        const ssize_t got = read(fd, text, size);
+        if (!triedToKeep_) {
+            triedToKeep_ = true;
+            struct rlimit limit;
+            if (got > 0 && getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur > SpareDescriptorsAbove) {
+                kept_ = fd;
+                return got;
+            }
+        }
+        close(fd);
+        return got;
+    }
+
+private:
+    static constexpr rlim_t SpareDescriptorsAbove = 128;
+    int kept_ = -1;
+    bool triedToKeep_ = false;
+};
+
+} // namespace
+
 bool BytesDeliveredSoFar(uint64_t *bytes)
 {
     // Its own reads of the figure, which the system counts too, are left out.
     static thread_local uint64_t ownReads = 0;
-    const int fd = open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    static thread_local ThreadCount count;
     char text[512];
-    const ssize_t got = read(fd, text, sizeof text - 1);
-    close(fd);
+    const ssize_t got = count.Read(text, sizeof text - 1);
     if (got <= 0)
         return false;
     text[got] = '\0';

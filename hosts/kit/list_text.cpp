@@ -9,11 +9,16 @@ constexpr size_t BlockSize = 1 << 16;
 
 } // namespace
 
-ListLines::ListLines(const std::string &text) : block_(text.begin(), text.end()), filled_(text.size()), ended_(true)
+ListLines::ListLines(const std::string &text)
+    : block_(new char[text.size()]), size_(text.size()), filled_(text.size()), ended_(true)
 {
+    memcpy(block_.get(), text.data(), text.size());
 }
 
-ListLines::ListLines(ListBlockReader read, void *source) : read_(read), source_(source), block_(BlockSize) {}
+ListLines::ListLines(ListBlockReader read, void *source)
+    : read_(read), source_(source), block_(new char[BlockSize]), size_(BlockSize)
+{
+}
 
 bool ListLines::Next(std::string *line)
 {
@@ -28,7 +33,7 @@ bool ListLines::Next(std::string *line)
 bool ListLines::TakeLine(std::string *line)
 {
     for (;;) {
-        const char *start = block_.data() + at_, *end = block_.data() + filled_;
+        const char *start = block_.get() + at_, *end = block_.get() + filled_;
         const char *feed =
             start != end ? static_cast<const char *>(memchr(start, '\n', static_cast<size_t>(end - start))) : nullptr;
         if (feed != nullptr) {
@@ -40,7 +45,7 @@ bool ListLines::TakeLine(std::string *line)
         at_ = filled_ = 0;
         if (ended_)
             return !line->empty();
-        const ptrdiff_t got = read_(source_, block_.data(), block_.size());
+        const ptrdiff_t got = read_(source_, block_.get(), size_);
         if (got <= 0) {
             ended_ = true;
             failed_ = got < 0;

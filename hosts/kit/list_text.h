@@ -9,8 +9,8 @@
 
 #include <stddef.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 // Fills buffer with the list's next bytes: their count, 0 at the end, or
 // -1 when the list cannot be read on.
@@ -33,7 +33,10 @@ private:
 
     ListBlockReader read_ = nullptr;
     void *source_ = nullptr;
-    std::vector<char> block_;
+    // Left unfilled until read into: zeroing it cost a start as much as
+    // reading a short list.
+    std::unique_ptr<char[]> block_;
+    size_t size_ = 0;
     size_t at_ = 0, filled_ = 0;
     bool ended_ = false, failed_ = false, first_ = true;
 };
