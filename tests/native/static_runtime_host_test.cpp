@@ -1,7 +1,8 @@
 // A host with libgcc and the C++ runtime linked in statically, so with an
 // unwinder of its own, that loads libzelko.so with dlopen as the hosts do,
 // and whose method leaves CheckMD5 part-way through a file: by a C++
-// exception (from a nested call too) or by pthread_exit's forced unwinding.
+// exception (from a nested call too) or by pthread_exit's forced unwinding
+// (on a thread whose frames are in static_runtime_host_thread.c).
 // The call releases the file each time, and the next call works.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "static_runtime_host_thread.h"
 #include "temp_folder.h"
 #include <zelko/zelko.h>
 
@@ -36,7 +38,7 @@ ZelkoCheckMD5Function LoadedCheckMD5()
 }
 
 // The descriptors of this process that are open on the file.
-int DescriptorsOn(const std::string &path)
+int DescriptorsOn(const char *path)
 {
     DIR *folder = opendir("/proc/self/fd");
     int count = 0;
@@ -44,7 +46,7 @@ int DescriptorsOn(const std::string &path)
         char target[PATH_MAX];
         const std::string link = std::string("/proc/self/fd/") + entry->d_name;
         const ssize_t length = readlink(link.c_str(), target, sizeof target);
-        if (length > 0 && path.compare(0, std::string::npos, target, static_cast<size_t>(length)) == 0)
+        if (length > 0 && std::string(target, static_cast<size_t>(length)) == path)
             count++;
     }
     closedir(folder);
@@ -66,8 +68,8 @@ void PrintTo(const Case &c, std::ostream *out)
 
 // What one call's method does and saw.
 struct MethodRun {
-    const std::string *path;
-    Leaving leaving;
+    const char *path;
+    bool nested;
     int atCall;
     int calls;
     int openWhenLeaving; // descriptors on the file as the method leaves
@@ -81,10 +83,10 @@ bool Leave(void *object, int32_t)
     MethodRun &run = *static_cast<MethodRun *>(object);
     if (++run.calls < run.atCall)
         return true;
-    if (run.leaving == Leaving::NestedThrow) {
-        MethodRun inner = {run.path, Leaving::Throw, 1, 0, 0};
+    if (run.nested) {
+        MethodRun inner = {run.path, false, 1, 0, 0};
         try {
-            LoadedCheckMD5()(run.path->c_str(), FileDigest, LeaveMethod, &inner);
+            LoadedCheckMD5()(run.path, FileDigest, LeaveMethod, &inner);
         } catch (...) {
             run.openWhenLeaving = inner.openWhenLeaving;
             throw;
@@ -92,18 +94,8 @@ bool Leave(void *object, int32_t)
         ADD_FAILURE() << "the inner call returned";
         return true;
     }
-    run.openWhenLeaving = DescriptorsOn(*run.path);
-    if (run.leaving == Leaving::ThreadExit)
-        pthread_exit(nullptr);
+    run.openWhenLeaving = DescriptorsOn(run.path);
     throw std::runtime_error("the host stops");
-}
-
-void *CheckOnThread(void *object)
-{
-    const MethodRun &run = *static_cast<MethodRun *>(object);
-    LoadedCheckMD5()(run.path->c_str(), FileDigest, LeaveMethod, object);
-    ADD_FAILURE() << "the call returned on a thread that its method ended";
-    return nullptr;
 }
 
 bool LastValue(void *object, int32_t perMille)
@@ -131,11 +123,15 @@ TEST_P(StaticRuntimeHost, TheCallReleasesTheFileAndTheNextCallWorks)
     const Case &c = GetParam();
     for (int round = 1; round <= 2; round++) {
         SCOPED_TRACE("round " + std::to_string(round));
-        MethodRun run = {&path, c.leaving, c.atCall, 0, 0};
+        MethodRun run = {path.c_str(), c.leaving == Leaving::NestedThrow, c.atCall, 0, 0};
         if (c.leaving == Leaving::ThreadExit) {
+            EndedThread ended = {check, path.c_str(), FileDigest, c.atCall, DescriptorsOn, 0, 0, false};
             pthread_t thread;
-            ASSERT_EQ(pthread_create(&thread, nullptr, CheckOnThread, &run), 0);
+            ASSERT_EQ(pthread_create(&thread, nullptr, CheckOnThreadItsMethodEnds, &ended), 0);
             ASSERT_EQ(pthread_join(thread, nullptr), 0);
+            EXPECT_FALSE(ended.returned);
+            run.calls = ended.calls;
+            run.openWhenLeaving = ended.openWhenLeaving;
         } else {
             std::string caught;
             try {
@@ -148,12 +144,12 @@ TEST_P(StaticRuntimeHost, TheCallReleasesTheFileAndTheNextCallWorks)
         }
         EXPECT_EQ(run.calls, c.atCall);
         EXPECT_EQ(run.openWhenLeaving, c.leaving == Leaving::NestedThrow ? 2 : 1);
-        EXPECT_EQ(DescriptorsOn(path), 0);
+        EXPECT_EQ(DescriptorsOn(path.c_str()), 0);
 
         int32_t last = -1;
         EXPECT_TRUE(check(path.c_str(), FileDigest, LastValueMethod, &last));
         EXPECT_EQ(last, 1000);
-        EXPECT_EQ(DescriptorsOn(path), 0);
+        EXPECT_EQ(DescriptorsOn(path.c_str()), 0);
     }
 }
 
