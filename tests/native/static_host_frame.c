@@ -1,6 +1,7 @@
 /* A C frame of the host's own with a cleanup (built with -fexceptions), as
- * a C library between a C++ host and CheckMD5 may have: its cleanup and the
- * library's both go through libgcc's C personality. */
+ * a C library between a C++ host and CheckMD5 may have: this frame's cleanup
+ * goes through libgcc's C personality, the library's frame through a
+ * personality routine of its own. */
 #include <zelko/zelko.h>
 
 static void MarkCleanedUp(int **cleanedUp)
