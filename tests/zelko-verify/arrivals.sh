@@ -21,11 +21,6 @@ program=$(realpath "$1")
 paced=$(realpath "$2")
 holder=$(realpath "$3")
 out=$(realpath -m "$4")
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.log "$out"/*.err
-files_root=$(mktemp -d /tmp/zelko-arrivals.XXXXXX)
-files="$files_root/Downloads"
-mkdir "$files"
 export LC_ALL=C.UTF-8
 
 . "$(dirname "$0")/virtual_screen.sh"

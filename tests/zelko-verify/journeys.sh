@@ -20,11 +20,6 @@ set -euo pipefail
 program=$(realpath "$1")
 paced=$(realpath "$2")
 out=$(realpath -m "$3")
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.log "$out"/*.err
-files_root=$(mktemp -d /tmp/zelko-journeys.XXXXXX)
-files="$files_root/Downloads"
-mkdir "$files"
 export LC_ALL=C.UTF-8
 
 . "$(dirname "$0")/virtual_screen.sh"

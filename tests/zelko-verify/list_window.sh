@@ -39,11 +39,6 @@ program=$(realpath "$2")
 paced=$(realpath "$3")
 holder=$(realpath "$4")
 out=$(realpath -m "$5")
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.log
-files_root=$(mktemp -d /tmp/zelko-gui.XXXXXX)
-files="$files_root/Downloads"
-mkdir "$files"
 rest_on=verdict
 export LC_ALL=C.UTF-8
 

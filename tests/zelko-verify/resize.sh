@@ -16,11 +16,6 @@ set -euo pipefail
 runner=$(realpath "$1")
 program=$(realpath "$2")
 out=$(realpath -m "$3")
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.log "$out"/*.err
-files_root=$(mktemp -d /tmp/zelko-resize.XXXXXX)
-files="$files_root/Downloads"
-mkdir "$files"
 rest_on=verdict
 export LC_ALL=C.UTF-8
 

@@ -51,12 +51,6 @@ runner=$(realpath "$1")
 program=$(realpath "$2")
 paced=$(realpath "$3")
 out=$(realpath -m "$4")
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.log
-# The files that the window shows; a short path reads well in the pictures.
-files_root=$(mktemp -d /tmp/zelko-gui.XXXXXX)
-files="$files_root/Downloads"
-mkdir "$files"
 
 . "$(dirname "$0")/virtual_screen.sh"
 

@@ -3,9 +3,11 @@
 # window and read it back from its state log (ZELKO_VERIFY_LOG) and from
 # screenshots (ImageMagick). No step waits a fixed time: each polls the log
 # for what it needs, with a timeout.
-# The caller sets runner (the wine runner), program (zelko-verify.exe), out
-# (the folder for logs, screenshots and the prefix) and files_root (removed
-# at the end), and may set rest_on (the control the pointer rests on).
+# The caller sets runner (the wine runner), program (zelko-verify.exe) and
+# out (the folder for logs, screenshots and the prefix, emptied here of the
+# last run's), and may set rest_on (the control the pointer rests on). The
+# files that the window shows go in files, a Downloads folder (a short path
+# reads well in the pictures) in files_root, which is removed at the end.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/tally.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine.sh"
@@ -13,6 +15,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/wine.sh"
 # A prefix of the test's own: the settings below are not for the other tests.
 export ZELKO_WINEPREFIX="$out/wineprefix" WINEPREFIX="$out/wineprefix" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/*.log "$out"/*.err
+files_root=$(mktemp -d /tmp/zelko-gui.XXXXXX)
+files="$files_root/Downloads"
+mkdir "$files"
 
 xvfb_pid=
 cleanup() {
