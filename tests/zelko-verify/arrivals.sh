@@ -67,6 +67,18 @@ rate() {
 
 shows_verdict_in() { at_least "$(share "$1" verdict "$colour")" 0.02; }
 
+# closed_and_ended CASE WHILE: Esc closes the window, and the program ends
+# within 10 s, whatever the watch was doing (WHILE says what).
+closed_and_ended() {
+  xdotool key Escape
+  if wait_for "$log" '^closed$' 10 && ended_within 10; then
+    pass "$1: closed while $2, the program ends"
+  else
+    fail "$1: closing while $2 did not end the program"
+    kill "$program_pid" 2> /dev/null || true
+  fi
+}
+
 # --- arrive ----------------------------------------------------------------
 rest_on=verdict
 release="$files/release"
@@ -277,13 +289,7 @@ if wait_for "$log" '^watching 2$' 30 && wait_for "$log" '^state idle$' 30; then
   fi
   mv "$files_root/b.iso" "$again/b.iso"
   if wait_for "$log" '^arrival verifying b.iso$' 30; then
-    xdotool key Escape
-    if wait_for "$log" '^closed$' 10 && ended_within 10; then
-      pass "again: closed while b.iso was verified as it arrived, the program ends"
-    else
-      fail "again: closing during an arrival's check did not end the program"
-      kill "$program_pid" 2> /dev/null || true
-    fi
+    closed_and_ended again "b.iso was verified as it arrived"
   else
     fail "again: b.iso moved into place was not verified" "$(grep '^\(arrival\|row\)' "$log" || true)"
     kill "$program_pid" 2> /dev/null || true
@@ -302,13 +308,7 @@ head -c 3000 /dev/urandom > "$waiting/setup.exe"
 open_window waiting "$(windows_path "$waiting/setup.md5")"
 if wait_for "$log" '^watching 1$' 30 && wait_for "$log" '^state idle$' 30 && hold "$waiting/setup.exe" &&
    wait_for "$log" '^arrival held setup.exe$' 30; then
-  xdotool key Escape
-  if wait_for "$log" '^closed$' 10 && ended_within 10; then
-    pass "waiting: closed while setup.exe is held, the program ends"
-  else
-    fail "waiting: closing while an arrival waits did not end the program"
-    kill "$program_pid" 2> /dev/null || true
-  fi
+  closed_and_ended waiting "setup.exe is held"
 else
   fail "waiting: setup.exe held was not seen as held" "$(grep '^\(watching\|arrival\|row\)' "$log" || true)"
 fi
