@@ -40,17 +40,11 @@ closed_during_run() {
   fi
 }
 
-# browse_to TITLE PATH: Alt+B, PATH typed into the Open dialog so titled,
-# and Enter; the log is marked before.
-browse_to() {
-  local chooser
+# browse_marked TITLE PATH: browse_to, with the log marked before and the
+# pointer back at rest after.
+browse_marked() {
   mark_log
-  xdotool key alt+b
-  chooser=$(find_window "$1" 30) || return 1
-  eval "$(xdotool getwindowgeometry --shell "$chooser")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  xdotool type --delay 5 "$(windows_path "$2")"
-  xdotool key Return
+  browse_to "$1" "$2" || return 1
   point_at "$rest_on"
 }
 
@@ -121,7 +115,7 @@ else fail "list: Verify again after a cancel" "$(tail -n +$((log_mark + 1)) "$lo
 
 # Browse after runs: another list in the same window, Enter verifies it
 # again; then back to the first.
-if browse_to '^Choose the check list to verify$' "$other/notes.md5" &&
+if browse_marked '^Choose the check list to verify$' "$other/notes.md5" &&
    wait_for_new '^verdict The file is OK$' 30 && wait_for_new '^state idle$' 5; then
   mark_log
   xdotool key Return
@@ -135,7 +129,7 @@ else
   fail "list: Browse to another list"
 fi
 wait_for_new '^state idle$' 5 || true
-if browse_to '^Choose the check list to verify$' "$release/MD5SUMS" && same_run_again; then
+if browse_marked '^Choose the check list to verify$' "$release/MD5SUMS" && same_run_again; then
   pass "list: Browse back to the first list"
 else
   fail "list: Browse back to the first list"
@@ -183,7 +177,7 @@ xdotool type --delay 5 "$(md5sum < "$files/tool.exe" | cut -c1-32)"
 xdotool key Return
 result_again "a digest typed after the verdict is the one verified" does-not-match
 # The digest typed before stays, and is tool.exe's.
-if browse_to '^Choose the file to verify$' "$files/tool.exe" && wait_for_new '^looked-up$' 10; then
+if browse_marked '^Choose the file to verify$' "$files/tool.exe" && wait_for_new '^looked-up$' 10; then
   mark_log
   xdotool key Return
   result_again "Browse after runs chooses another file, verified" verified

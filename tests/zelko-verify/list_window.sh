@@ -244,13 +244,7 @@ else
   fail "bom:" "$(grep '^\(list\|totals\|verdict\)' "$log" || true)"
 fi
 # Browse in the list window: another list opens in the same window.
-xdotool key alt+b
-chooser=$(find_window '^Choose the check list to verify$' 30) || true
-if [ -n "$chooser" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$chooser")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  xdotool type --delay 5 "$(windows_path "$release/MD5SUMS")"
-  xdotool key Return
+if browse_to '^Choose the check list to verify$' "$release/MD5SUMS"; then
   # held.iso is no longer held, so only the folder could not be read.
   if wait_for "$log" '^verdict 3 of 300 files do not match, 1 could not be read, 4 are not in this folder$' 30; then
     pass "bom: Browse opens another list in the window"
@@ -337,18 +331,7 @@ fi
 # --- browse: a list chosen in the single-file dialog opens the list window
 rest_on=result
 open_window browse
-xdotool key alt+b
-chooser=
-deadline=$(($(now_ms) + 30000))
-until chooser=$(window_titled '^Choose the file to verify$') && [ -n "$chooser" ] ||
-      [ "$(now_ms)" -ge "$deadline" ]; do
-  sleep 0.05
-done
-if [ -n "$chooser" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$chooser")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  xdotool type --delay 5 "$(windows_path "$bom/checksums.md5")"
-  xdotool key Return
+if browse_to '^Choose the file to verify$' "$bom/checksums.md5"; then
   if wait_for "$log" '^verdict All 3 files are OK$' 30; then
     pass "browse: checksums.md5 chosen in the dialog's Open box is verified in the list window"
     read_rects # the list window's controls, logged after the dialog's

@@ -129,13 +129,7 @@ close_with_esc verified
 
 # browse: the Open dialog, by its Alt key.
 open_window browse
-xdotool key alt+b
-chooser=$(find_window '^Choose the file to verify$' 30) || true
-if [ -n "$chooser" ]; then
-  eval "$(xdotool getwindowgeometry --shell "$chooser")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-  xdotool type --delay 5 "$(windows_path "$files/setup.exe")"
-  xdotool key Return
+if browse_to '^Choose the file to verify$' "$files/setup.exe"; then
   if wait_for "$log" "^expected $good_digest " 10; then
     pass "browse: the Open dialog chose the file, and its list gave the digest"
     point_at result

@@ -83,6 +83,18 @@ find_window() {
   echo "$id"
 }
 
+# browse_to TITLE PATH: Alt+B, PATH typed into the Open dialog so titled,
+# and Enter; false when no such dialog shows within 30 s.
+browse_to() {
+  local chooser
+  xdotool key alt+b
+  chooser=$(find_window "$1" 30) || return 1
+  eval "$(xdotool getwindowgeometry --shell "$chooser")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool type --delay 5 "$(windows_path "$2")"
+  xdotool key Return
+}
+
 # open_window NAME ARGUMENT...: starts the program with its log at
 # $out/NAME.log (what wine says at $out/NAME.err) and waits until it shows; the controls' rectangles are then
 # in the array rect (left top width height, screen pixels).
