@@ -106,7 +106,7 @@ FileVerdict CheckOnce(const FileCheck &check, bool *shortOfDescriptors)
         return verdict;
     }
     bool held = opened == HeldOpen::Opened;
-    const HeldStamp before = held ? StampHeldFile(file) : HeldStamp();
+    const HeldStamp before = held ? file.opened : HeldStamp();
     if (check.size != nullptr)
         *check.size = held ? before.size : -1;
 

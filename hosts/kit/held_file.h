@@ -11,9 +11,21 @@
 
 #include "md5/md5.h"
 
+// What tells the held file and its contents at one moment: its identity
+// (device and inode, or volume serial and file index), size and change
+// time. Any write, truncation, rename or unlink of the file moves its
+// change time.
+struct HeldStamp {
+    uint64_t volume = 0, index = 0;
+    int64_t size = -1;
+    int64_t changeTime = 0, changeFraction = 0; // in the system's own units
+    bool known = false; // false when the system did not tell it
+};
+
 struct HeldFile {
     intptr_t handle;
     intptr_t holder; // POSIX: the thread in whose descriptor table it is
+    HeldStamp opened; // as it was when opened, from the status the open took
 };
 
 enum class HeldOpen { Opened, Missing, Refused, NoDescriptor };
@@ -25,17 +37,6 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
 
 // The file's size, or -1 when the system does not tell it.
 int64_t HeldFileSize(const HeldFile &file);
-
-// What tells the held file and its contents at one moment: its identity
-// (device and inode, or volume serial and file index), size and change
-// time. Any write, truncation, rename or unlink of the file moves its
-// change time.
-struct HeldStamp {
-    uint64_t volume = 0, index = 0;
-    int64_t size = -1;
-    int64_t changeTime = 0, changeFraction = 0; // in the system's own units
-    bool known = false; // false when the system did not tell it
-};
 
 inline bool SameHeldStamp(const HeldStamp &a, const HeldStamp &b)
 {

@@ -33,6 +33,18 @@ std::string ProcName(int fd, pid_t holder)
 // answer is then that same file, opened again through /proc/self/task/*/fd
 // whatever became of its name. Without /proc the file is held open for
 // reading instead. Decided once, on the first file.
+HeldStamp StampOf(const struct stat &status)
+{
+    HeldStamp stamp;
+    stamp.volume = status.st_dev;
+    stamp.index = status.st_ino;
+    stamp.size = status.st_size;
+    stamp.changeTime = status.st_ctim.tv_sec;
+    stamp.changeFraction = status.st_ctim.tv_nsec;
+    stamp.known = true;
+    return stamp;
+}
+
 bool HoldsByPath()
 {
     static const bool byPath = [] {
@@ -90,6 +102,7 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
     }
     file->handle = fd;
     file->holder = gettid();
+    file->opened = StampOf(status);
     return HeldOpen::Opened;
 }
 
@@ -103,18 +116,6 @@ bool StatHeldFile(const HeldFile &file, struct stat *status)
     const bool elsewhere = HoldsByPath() && file.holder != gettid();
     return (elsewhere ? stat(ProcName(Descriptor(file), file.holder).c_str(), status)
                       : fstat(Descriptor(file), status)) == 0;
-}
-
-HeldStamp StampOf(const struct stat &status)
-{
-    HeldStamp stamp;
-    stamp.volume = status.st_dev;
-    stamp.index = status.st_ino;
-    stamp.size = status.st_size;
-    stamp.changeTime = status.st_ctim.tv_sec;
-    stamp.changeFraction = status.st_ctim.tv_nsec;
-    stamp.known = true;
-    return stamp;
 }
 
 } // namespace

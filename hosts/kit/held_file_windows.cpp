@@ -45,6 +45,7 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
         return HeldOpen::Refused;
     }
     file->handle = reinterpret_cast<intptr_t>(handle);
+    file->opened = StampHeldFile(*file);
     return HeldOpen::Opened;
 }
 
