@@ -4,6 +4,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "system_locale.h"
+
 namespace {
 
 bool Exists(const std::string &path)
@@ -36,6 +38,7 @@ ZelkoCheckMD5Function LoadCheckMD5(const std::string &libraryPath, std::string *
 {
     void *library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
+        TakeTheLocale(); // the dynamic linker's words are translated as they are asked for
         *reason = dlerror();
         return nullptr;
     }
