@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a start of the tool does, seen through strace: a one-entry list and
 # --version make no thread, load no shared object but the C library and (to
-# check) libzelko.so, and allocate nothing as large as 128 KiB (which the C
+# check) libzelko.so, the one beside the program even when it is started
+# through a link, and allocate nothing as large as 128 KiB (which the C
 # library would give a mapping of its own). The locale is read only where
 # a text depends on it, and then only the categories the tool uses: not
 # for ASCII names that match, but for the system's words for an error, and
@@ -42,6 +43,13 @@ for case in "${cases[@]}"; do
                                                     if (size + 0 >= 131072) print }' trace)"
   expect_equal "$name: the locale categories read" "$locale" "$(categories_read trace)"
 done
+
+# Started through a link, by a name relative to the working folder: the
+# library loaded is the one beside the program that the link leads to.
+mkdir linked && ln -s "${tool[0]}" linked/zelko-check
+strace -f -qq -e trace=openat -o trace linked/zelko-check -c one.md5 > /dev/null || fail "through a link: the tool failed"
+expect_equal "through a link: the library beside the program" "$(dirname "${tool[0]}")/libzelko.so.0" \
+  "$(sed -n 's/.*openat([^"]*"\([^"]*libzelko[^"]*\)".* = [0-9][0-9]*$/\1/p' trace)"
 
 # Two entries: the workers are made, and the locale is read before the
 # first of them, while setting it cannot race with them.
