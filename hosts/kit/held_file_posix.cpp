@@ -4,12 +4,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
+
+#include "system_locale.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
     const int fd = open(libraryName.c_str(), (byPath ? O_PATH : O_RDONLY | O_NONBLOCK) | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int error = errno;
-        *reason = strerror(error);
+        *reason = SystemReason(error);
         if (error == EMFILE || error == ENFILE)
             return HeldOpen::NoDescriptor;
         return error == ENOENT ? HeldOpen::Missing : HeldOpen::Refused;
@@ -88,13 +89,13 @@ HeldOpen OpenHeldFile(const std::string &libraryName, HeldFile *file, std::strin
     struct stat status;
     const char *refusal = nullptr;
     if (fstat(fd, &status) != 0)
-        refusal = strerror(errno);
+        refusal = SystemReason(errno);
     else if (S_ISDIR(status.st_mode))
-        refusal = strerror(EISDIR);
+        refusal = SystemReason(EISDIR);
     else if (!S_ISREG(status.st_mode))
         refusal = "not a regular file";
     else if (!byPath && fcntl(fd, F_SETFL, 0) != 0)
-        refusal = strerror(errno);
+        refusal = SystemReason(errno);
     if (refusal != nullptr) {
         *reason = refusal;
         close(fd);
@@ -210,7 +211,7 @@ HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequest
     if (HoldsByPath()) {
         fd = open(ProcName(fd, file.holder).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) {
-            *reason = strerror(errno);
+            *reason = SystemReason(errno);
             return HeldRead::Failed;
         }
     }
@@ -231,7 +232,7 @@ HeldRead ReadHeldFile(const HeldFile &file, MD5_CTX *context, bool (*stopRequest
         if (got > 0) {
             MD5Update(context, block.data(), static_cast<uint32_t>(got));
         } else if (errno != EINTR) {
-            *reason = strerror(errno);
+            *reason = SystemReason(errno);
             outcome = HeldRead::Failed;
             break;
         }

@@ -7,7 +7,8 @@
 
 #include <zelko/zelko.h>
 
-// The library that sits beside the program, or where it was installed with it.
+// The library that sits beside the program, or where it was installed with
+// it; asked at start-up, before the program changes its working folder.
 std::string DefaultLibraryPath();
 
 // Loads the library and finds CheckMD5; null, with the reason, on failure.

@@ -1,6 +1,7 @@
 #include "check_pipeline.h"
 
 #include "host_platform.h"
+#include "system_locale.h"
 
 #include <system_error>
 
@@ -40,6 +41,8 @@ bool CheckPipeline::StartWorkers()
     // One per entry waiting, up to jobs_: a list of one file needs no
     // thread at all, and no more threads than entries are made.
     const uint64_t waiting = added_.load() - taken_.load();
+    if (workers_.empty() && waiting > 0)
+        TakeTheLocale(); // while this is the only thread
     while (!threadsRefused_ && workers_.size() < jobs_ && workers_.size() < waiting) {
         try {
             workers_.emplace_back(&CheckPipeline::Work, this);

@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <limits.h>
 #include <poll.h>
-#include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <wchar.h>
@@ -13,6 +12,7 @@
 
 #include "interrupt_posix.h"
 #include "standard_descriptors_posix.h"
+#include "system_locale.h"
 
 namespace {
 
@@ -46,6 +46,13 @@ int TerminalColumns()
 size_t CharacterLength(const std::string &text, size_t at, bool *printable)
 {
     const unsigned char first = static_cast<unsigned char>(text[at]);
+    // A printable ASCII character is one and printable in every locale the
+    // system has: a name made of them takes nothing from it.
+    if (first >= ' ' && first <= '~') {
+        *printable = true;
+        return 1;
+    }
+    TakeTheLocale();
     if (MB_CUR_MAX == 1) {
         *printable = isprint(first) != 0;
         return 1;
@@ -91,11 +98,11 @@ bool WriteText(Stream stream, const std::string &text)
 OutputClose CloseStandardOutput(std::string *reason)
 {
     if (ClosedAtStart(STDOUT_FILENO)) {
-        *reason = strerror(EBADF);
+        *reason = SystemReason(EBADF);
         return OutputClose::NotOpen;
     }
     if (close(STDOUT_FILENO) == 0)
         return OutputClose::Closed;
-    *reason = strerror(errno);
+    *reason = SystemReason(errno);
     return errno == EBADF ? OutputClose::NotOpen : OutputClose::Failed;
 }

@@ -8,13 +8,13 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
 #include "standard_descriptors_posix.h"
+#include "system_locale.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ bool CopyRestOfStandardInput(std::string *reason)
                           "/zelko-check-input-XXXXXX";
     const int copy = mkostemp(&pattern[0], O_CLOEXEC);
     if (copy < 0) {
-        *reason = strerror(errno);
+        *reason = SystemReason(errno);
         return false;
     }
     unlink(pattern.c_str());
@@ -51,7 +51,7 @@ bool CopyRestOfStandardInput(std::string *reason)
     for (;;) {
         const ssize_t got = read(STDIN_FILENO, block.data(), block.size());
         if (InterruptRequested()) {
-            *reason = strerror(EINTR);
+            *reason = SystemReason(EINTR);
             break;
         }
         if (got == 0) {
@@ -61,12 +61,12 @@ bool CopyRestOfStandardInput(std::string *reason)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            *reason = strerror(errno);
+            *reason = SystemReason(errno);
             break;
         }
         const ssize_t written = write(copy, block.data(), static_cast<size_t>(got));
         if (written != got) {
-            *reason = strerror(written < 0 ? errno : ENOSPC);
+            *reason = SystemReason(written < 0 ? errno : ENOSPC);
             break;
         }
     }
@@ -79,11 +79,11 @@ bool StandardInputFileName(std::string *fileName, std::string *reason)
     ReleaseStandardInputCopy();
     struct stat status;
     if (ClosedAtStart(STDIN_FILENO)) {
-        *reason = strerror(EBADF);
+        *reason = SystemReason(EBADF);
         return false;
     }
     if (fstat(STDIN_FILENO, &status) != 0) {
-        *reason = strerror(errno);
+        *reason = SystemReason(errno);
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
@@ -136,7 +136,7 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
     }
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        *reason = strerror(errno);
+        *reason = SystemReason(errno);
         return false;
     }
     *list = fd;
@@ -146,7 +146,7 @@ bool OpenList(const std::string &path, ListHandle *list, std::string *reason)
 ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reason)
 {
     if (list == STDIN_FILENO && ClosedAtStart(STDIN_FILENO)) {
-        *reason = strerror(EBADF);
+        *reason = SystemReason(EBADF);
         return -1;
     }
     for (;;) {
@@ -163,7 +163,7 @@ ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reas
         const int error = errno;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         if (waited < 0 && error != EINTR) {
-            *reason = strerror(error);
+            *reason = SystemReason(error);
             return -1;
         }
         if (InterruptRequested())
@@ -174,7 +174,7 @@ ptrdiff_t ReadList(ListHandle list, char *buffer, size_t size, std::string *reas
         if (errno == EINTR && InterruptRequested())
             return 0;
         if (errno != EINTR) {
-            *reason = strerror(errno);
+            *reason = SystemReason(errno);
             return -1;
         }
     }
@@ -196,12 +196,12 @@ bool CloseStandardInput(std::string *reason)
 {
     ReleaseStandardInputCopy();
     if (ClosedAtStart(STDIN_FILENO)) {
-        *reason = strerror(EBADF);
+        *reason = SystemReason(EBADF);
         return false;
     }
     if (close(STDIN_FILENO) == 0)
         return true;
-    *reason = strerror(errno);
+    *reason = SystemReason(errno);
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "list_progress.h"
 #include "options.h"
 #include "output.h"
+#include "system_locale.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ bool Run(const Options &options, bool *readStandardInput)
     CatchInterrupt();
     const bool drawProgress =
         !options.status && (options.progress == 1 || (options.progress == -1 && StandardErrorIsTerminal()));
+    if (drawProgress)
+        TakeTheLocale(); // for the progress line's figures
     const Verifier verifier{checkMD5, drawProgress, options.quiet, options.status, options.ignoreMissing};
 
     if (!options.check) {

@@ -1,6 +1,5 @@
-// The program's entry on POSIX systems: the standard descriptors and the
-// locale made ready, the tool run, and Ctrl-C passed on as the death it is.
-#include <locale.h>
+// The program's entry on POSIX systems: the standard descriptors made
+// ready, the tool run, and Ctrl-C passed on as the death it is.
 #include <pthread.h>
 #include <signal.h>
 
@@ -13,13 +12,6 @@
 int main(int argc, char **argv)
 {
     OccupyClosedStandardDescriptors();
-    // Only what the tool reads of the locale: the characters of names
-    // (quoting), the system's messages (strerror) and the progress line's
-    // figures. Each category costs a start its own files; the others would
-    // double what setting the locale takes.
-    setlocale(LC_CTYPE, "");
-    setlocale(LC_MESSAGES, "");
-    setlocale(LC_NUMERIC, "");
     const int status = RunTool(std::vector<std::string>(argv + 1, argv + argc));
     if (InterruptRequested()) {
         // What was to be said is said: end as Ctrl-C ends a program, so

@@ -138,6 +138,7 @@ closed_output_nothing_written ~ posix ~ put f ''; sums f > f.md5 ~~ closed ~ -c 
 quoted_missing_names ~ posix ~ for n in 'a b' "it's" "it's a:b" a:b '#x' 'x#' 'a\b' café "bad"$'\xff' "t${tab}x" 'q?' '{' @x "it's\\"; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
 quoted_apostrophe_and_escapes ~ all ~ for n in "it's"$'\001' "a'b"$'\t' $'\001'"a'b"$'\001' "it's"$'\001'"x'y" $'\001'"'"$'\001' "'"$'\001'; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
 quoted_missing_names_portable ~ all ~ for n in 'a b' "it's" '#x' 'x#' café файл.txt 日本.txt '{' @x; do echo "$e  $n"; done > l.md5 ~~~ -c l.md5
+list_named_in_utf8_without_a_line ~ posix ~ put café.md5 'no line\n' ~~~ -c café.md5
 utf8_names ~ all ~ for n in café.txt файл.txt 日本.txt; do echo "$n" > "$n"; done; sums café.txt файл.txt 日本.txt > u.md5 ~~~ -c u.md5
 TABLE
 }

@@ -1,0 +1,5 @@
+#include "system_locale.h"
+
+void TakeTheLocale()
+{
+}
