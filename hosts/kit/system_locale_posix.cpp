@@ -1,11 +1,15 @@
 #include "system_locale.h"
 
+#include <errno.h>
 #include <locale.h>
 #include <string.h>
 
 void TakeTheLocale()
 {
     // Once, whichever thread comes first; the others wait until it is set.
+    // Its callers are often about to report errno: the categories' files
+    // that are looked for and not found leave it as it was.
+    const int error = errno;
     static const bool taken = [] {
         setlocale(LC_CTYPE, "");
         setlocale(LC_MESSAGES, "");
@@ -13,6 +17,7 @@ void TakeTheLocale()
         return true;
     }();
     (void)taken;
+    errno = error;
 }
 
 const char *SystemReason(int error)
