@@ -7,8 +7,8 @@
 void TakeTheLocale()
 {
     // Once, whichever thread comes first; the others wait until it is set.
-    // Its callers are often about to report errno: the categories' files
-    // that are looked for and not found leave it as it was.
+    // Its callers are often about to report errno, which the search for the
+    // categories' files would otherwise change.
     const int error = errno;
     static const bool taken = [] {
         setlocale(LC_CTYPE, "");
