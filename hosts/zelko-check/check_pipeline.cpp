@@ -68,9 +68,8 @@ CheckPipeline::~CheckPipeline()
     const uint64_t made = added_.load() < ReadAhead ? added_.load() : ReadAhead;
     for (uint64_t number = 0; number < made; number++)
         SlotOf(number).~Slot();
-    for (Slot *block : blocks_)
-        if (block != nullptr)
-            ::operator delete(block, std::align_val_t(alignof(Slot)));
+    for (Slot *block : blocks_) // null for blocks never reached, which deletes nothing
+        ::operator delete(block, std::align_val_t(alignof(Slot)));
 }
 
 void CheckPipeline::AddFile(const std::string &name, const std::string &digest)
@@ -101,11 +100,12 @@ void CheckPipeline::Add(PipelineEntry entry, State state)
         WaitUntilDelivered(number - ReadAhead + RefillSlots);
     // The slot's last entry has been handed back, or it has had none: no
     // other thread looks at it until the count below includes it.
-    if (number < ReadAhead && number % BlockSlots == 0)
-        blocks_[number / BlockSlots] =
-            static_cast<Slot *>(::operator new(sizeof(Slot) * BlockSlots, std::align_val_t(alignof(Slot))));
-    if (number < ReadAhead)
+    if (number < ReadAhead) {
+        if (number % BlockSlots == 0)
+            blocks_[number / BlockSlots] =
+                static_cast<Slot *>(::operator new(sizeof(Slot) * BlockSlots, std::align_val_t(alignof(Slot))));
         new (&SlotOf(number)) Slot;
+    }
     Slot &slot = SlotOf(number);
     slot.entry = std::move(entry);
     slot.state.store(state);
